@@ -1,0 +1,102 @@
+#include "app/GameCommands.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/PrefsStore.h"
+#include "game/state/GlobalConstantFields.h"
+#include "game/state/PrefsArrayCodec.h"
+
+namespace {
+template <typename T>
+bool Parse(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+void PrefsCommand(const Console::Args& a) {
+    Console& c = Console::Get();
+    PrefsStore& prefs = PrefsStore::Get();
+    auto usage = [&] {
+        c.Print("prefs: get KEY | set KEY int|float|string VALUE | has KEY | delete KEY | clear | "
+                "intarray get KEY | intarray set KEY [V ...]");
+    };
+    if (a.empty()) return usage();
+    const std::string& verb = a[0];
+    if (verb == "get" && a.size() == 2) {
+        if (!prefs.HasKey(a[1])) return c.Print(fmt::format("{} = (absent)", a[1]));
+        return c.Print(fmt::format("{} = {}", a[1], prefs.GetString(a[1], "")));
+    }
+    if (verb == "set" && a.size() == 4) {
+        const std::string& type = a[2];
+        if (type == "int") {
+            int v = 0;
+            if (!Parse(a[3], v)) return c.Print(fmt::format("prefs set: '{}' is not an int", a[3]));
+            prefs.SetInt(a[1], v);
+        } else if (type == "float") {
+            float v = 0;
+            if (!Parse(a[3], v) || !std::isfinite(v))
+                return c.Print(fmt::format("prefs set: '{}' is not a float", a[3]));
+            prefs.SetFloat(a[1], v);
+        } else if (type == "string") {
+            prefs.SetString(a[1], a[3]);
+        } else {
+            return c.Print(fmt::format("prefs set: unknown type '{}' (int, float or string)", type));
+        }
+        return c.Print(fmt::format("{} = {}", a[1], a[3]));
+    }
+    if (verb == "has" && a.size() == 2)
+        return c.Print(fmt::format("{} = {}", a[1], prefs.HasKey(a[1]) ? "true" : "false"));
+    if (verb == "delete" && a.size() == 2) {
+        prefs.DeleteKey(a[1]);
+        return c.Print(fmt::format("deleted {}", a[1]));
+    }
+    if (verb == "clear" && a.size() == 1) {
+        prefs.DeleteAll();
+        return c.Print("deleted every key");
+    }
+    if (verb == "intarray" && a.size() >= 3) {
+        if (a[1] == "get" && a.size() == 3) {
+            std::vector<int> values = PrefsArrayCodec::GetIntArray(a[2], 0, 0);
+            return c.Print(fmt::format("{} = [{}]", a[2], fmt::join(values, ", ")));
+        }
+        if (a[1] == "set") {
+            std::vector<int> values;
+            for (size_t i = 3; i < a.size(); ++i) {
+                int v = 0;
+                if (!Parse(a[i], v)) return c.Print(fmt::format("prefs intarray set: '{}' is not an int", a[i]));
+                values.push_back(v);
+            }
+            PrefsArrayCodec::SetIntArray(a[2], values);
+            return c.Print(fmt::format("{} = [{}]", a[2], fmt::join(values, ", ")));
+        }
+    }
+    usage();
+}
+
+void NotAvailable(const char* name) {
+    Console::Get().Register(name, std::string(name) + " ...", "not available in this build",
+                            [](const Console::Args&) { Console::Get().Print("not available"); });
+}
+}  // namespace
+
+void RegisterGameCommands() {
+    Console& c = Console::Get();
+    c.Register("prefs", "prefs get|set|has|delete|clear|intarray ...",
+               "reads and writes saved progress", PrefsCommand);
+    for (const GlobalConstantField& field : GlobalConstantFields::All()) {
+        const GlobalConstantField* f = &field;
+        c.RegisterVar(
+            "GlobalConstant." + std::string(field.name), [f] { return f->Get(); },
+            [f](const std::string& text) { return f->Set(text); });
+    }
+    for (const char* name : {"press", "input", "screenshot"})
+        if (!c.Has(name)) NotAvailable(name);
+}
+
+void AddEngineModules(const AppOptions&) {}
