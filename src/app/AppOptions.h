@@ -5,16 +5,16 @@
 #include <vector>
 
 struct AppOptions {
-    bool headless = false;         // no window, no GL, no audio device
-    bool offscreen = false;        // render with no display (SDL offscreen driver)
-    bool touch = false;            // mouse acts as touches; phone layout
-    std::string dataDir;           // overrides $XDG_DATA_HOME/breachline
+    bool headless = false;   // no window, no GL, no audio device
+    bool offscreen = false;  // render with no display (SDL offscreen driver)
+    bool touch = false;      // mouse acts as touches; phone layout
+    std::string dataDir;     // overrides $XDG_DATA_HOME/breachline
     std::optional<unsigned long long> seed;
-    std::optional<float> fixedDt;  // seconds of unscaled time per frame; no sleeping
+    std::optional<float> fixedDt;     // seconds of unscaled time per frame; no sleeping
     std::optional<long long> frames;  // quit after this many frames
     std::vector<std::string> execFiles;
     std::vector<std::string> cmds;
-    std::optional<int> level;      // start this level directly
+    std::optional<int> level;  // start this level directly
     bool profile = false;
     bool version = false;
     int width = 1280;

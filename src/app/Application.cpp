@@ -28,7 +28,9 @@ bool DisplayAvailable() {
 
 Application::Application(AppOptions options) : options_(std::move(options)) {}
 
-Application::~Application() { Engine::Get().Shutdown(); }
+Application::~Application() {
+    Engine::Get().Shutdown();
+}
 
 bool Application::QueueScripts() {
     Console& console = Console::Get();

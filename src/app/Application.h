@@ -3,7 +3,7 @@
 #include "app/AppOptions.h"
 
 class Application {
-public:
+  public:
     explicit Application(AppOptions options);
     ~Application();
     Application(const Application&) = delete;
@@ -12,7 +12,7 @@ public:
     // Runs frames until a quit is asked for; returns the process exit status.
     int Run();
 
-private:
+  private:
     bool QueueScripts();
     AppOptions options_;
 };

@@ -1,17 +1,37 @@
 #include "app/GameCommands.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineOptions.h"
+#if __has_include("engine/render/RenderModule.h")
+#include "engine/render/RenderModule.h"
+#endif
+#if __has_include("engine/ui/UiModule.h")
+#include "engine/ui/UiModule.h"
+#endif
+#if __has_include("engine/physics/PhysicsModule.h")
+#include "engine/physics/PhysicsModule.h"
+#endif
+#if __has_include("engine/nav/NavModule.h")
+#include "engine/nav/NavModule.h"
+#endif
+#if __has_include("engine/anim/AnimModule.h")
+#include "engine/anim/AnimModule.h"
+#endif
+#if __has_include("engine/audio/AudioModule.h")
+#include "engine/audio/AudioModule.h"
+#endif
 #include "engine/platform/PrefsStore.h"
 #include "game/state/GlobalConstantFields.h"
 #include "game/state/PrefsArrayCodec.h"
 
 namespace {
+EngineOptions ToEngineOptions(const AppOptions& o);
 template <typename T>
 bool Parse(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
@@ -23,14 +43,15 @@ void PrefsCommand(const Console::Args& a) {
     Console& c = Console::Get();
     PrefsStore& prefs = PrefsStore::Get();
     auto usage = [&] {
-        c.Print("prefs: get KEY | set KEY int|float|string VALUE | has KEY | delete KEY | clear | "
-                "intarray get KEY | intarray set KEY [V ...]");
+        c.Print(
+            "prefs: get KEY | set KEY int|float|string VALUE | has KEY | delete KEY | clear | "
+            "intarray get KEY | intarray set KEY [V ...]");
     };
     if (a.empty()) return usage();
     const std::string& verb = a[0];
     if (verb == "get" && a.size() == 2) {
-        if (!prefs.HasKey(a[1])) return c.Print(fmt::format("{} = (absent)", a[1]));
-        return c.Print(fmt::format("{} = {}", a[1], prefs.GetString(a[1], "")));
+        auto text = prefs.GetText(a[1]);
+        return c.Print(fmt::format("{} = {}", a[1], text ? *text : std::string("(absent)")));
     }
     if (verb == "set" && a.size() == 4) {
         const std::string& type = a[2];
@@ -46,7 +67,8 @@ void PrefsCommand(const Console::Args& a) {
         } else if (type == "string") {
             prefs.SetString(a[1], a[3]);
         } else {
-            return c.Print(fmt::format("prefs set: unknown type '{}' (int, float or string)", type));
+            return c.Print(
+                fmt::format("prefs set: unknown type '{}' (int, float or string)", type));
         }
         return c.Print(fmt::format("{} = {}", a[1], a[3]));
     }
@@ -69,7 +91,8 @@ void PrefsCommand(const Console::Args& a) {
             std::vector<int> values;
             for (size_t i = 3; i < a.size(); ++i) {
                 int v = 0;
-                if (!Parse(a[i], v)) return c.Print(fmt::format("prefs intarray set: '{}' is not an int", a[i]));
+                if (!Parse(a[i], v))
+                    return c.Print(fmt::format("prefs intarray set: '{}' is not an int", a[i]));
                 values.push_back(v);
             }
             PrefsArrayCodec::SetIntArray(a[2], values);
@@ -99,4 +122,41 @@ void RegisterGameCommands() {
         if (!c.Has(name)) NotAvailable(name);
 }
 
-void AddEngineModules(const AppOptions&) {}
+namespace {
+EngineOptions ToEngineOptions(const AppOptions& o) {
+    EngineOptions e;
+    e.headless = o.headless;
+    e.offscreen = o.offscreen;
+    e.touch = o.touch;
+    e.width = o.width;
+    e.height = o.height;
+    return e;
+}
+}  // namespace
+
+void AddEngineModules(const AppOptions& options) {
+    // In frame order of their event hooks: input first, rendering last. A module whose folder is
+    // not in this build is simply absent.
+    const EngineOptions e = ToEngineOptions(options);
+    Engine& engine = Engine::Get();
+    (void)engine;
+    (void)e;
+#if __has_include("engine/render/RenderModule.h")
+    engine.AddModule(CreateRenderModule(e));  // owns the window and its event pump
+#endif
+#if __has_include("engine/ui/UiModule.h")
+    engine.AddModule(CreateUiModule(e));
+#endif
+#if __has_include("engine/physics/PhysicsModule.h")
+    engine.AddModule(CreatePhysicsModule(e));
+#endif
+#if __has_include("engine/nav/NavModule.h")
+    engine.AddModule(CreateNavModule(e));
+#endif
+#if __has_include("engine/anim/AnimModule.h")
+    engine.AddModule(CreateAnimModule(e));
+#endif
+#if __has_include("engine/audio/AudioModule.h")
+    engine.AddModule(CreateAudioModule(e));
+#endif
+}

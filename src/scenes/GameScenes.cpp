@@ -12,9 +12,13 @@ void BuildStartup(Scene& scene) {
     sw.time = 1;
 }
 
-void BuildMenu(Scene& scene) { scene.CreateGameObject("MenuRoot"); }
+void BuildMenu(Scene& scene) {
+    scene.CreateGameObject("MenuRoot");
+}
 
-void BuildMission(Scene& scene) { scene.CreateGameObject("MissionRoot"); }
+void BuildMission(Scene& scene) {
+    scene.CreateGameObject("MissionRoot");
+}
 }  // namespace
 
 void RegisterGameScenes() {

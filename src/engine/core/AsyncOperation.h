@@ -4,7 +4,7 @@
 #include <memory>
 
 class AsyncOperation {
-public:
+  public:
     bool isDone() const { return done_; }
     float progress() const { return progress_; }
     void SetProgress(float p) { progress_ = p; }
@@ -15,7 +15,7 @@ public:
     }
     std::function<void()> completed;  // called once, on the game thread, when done
 
-private:
+  private:
     bool done_ = false;
     float progress_ = 0.0f;
 };

@@ -4,11 +4,21 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Scene& Component::scene() const { return gameObject_->scene(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+Scene& Component::scene() const {
+    return gameObject_->scene();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_->CompareTag(t);
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
@@ -16,8 +26,7 @@ void Component::SetEnabled(bool enabled) {
     scene().RefreshLive(*this);
 }
 
-void Component::Receive(std::string messageName,
-                        std::function<void(const MessageArg&)> receiver) {
+void Component::Receive(std::string messageName, std::function<void(const MessageArg&)> receiver) {
     receivers_[std::move(messageName)] = std::move(receiver);
 }
 
@@ -44,7 +53,9 @@ void Component::CancelInvoke(std::string_view callName) {
     if (!callName.empty()) scene().scheduler().CancelInvoke(this, callName);
 }
 
-void Component::CancelInvoke() { scene().scheduler().CancelInvoke(this, {}); }
+void Component::CancelInvoke() {
+    scene().scheduler().CancelInvoke(this, {});
+}
 
 bool Component::IsInvoking(std::string_view callName) const {
     return scene().scheduler().IsInvoking(this, callName);
@@ -59,7 +70,9 @@ void Component::StopCoroutine(std::string_view sequenceName) {
     if (!sequenceName.empty()) scene().scheduler().Stop(this, sequenceName);
 }
 
-void Component::StopAllCoroutines() { scene().scheduler().Stop(this, {}); }
+void Component::StopAllCoroutines() {
+    scene().scheduler().Stop(this, {});
+}
 
 bool Component::IsRunning(std::string_view sequenceName) const {
     return scene().scheduler().IsRunning(this, sequenceName);

@@ -31,7 +31,7 @@ struct Collision;
 using MessageArg = std::any;
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -88,7 +88,7 @@ public:
     template <typename T>
     T* GetComponent() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     enum : unsigned { kWantsFixed = 1, kWantsUpdate = 2, kWantsLate = 4 };
@@ -96,7 +96,7 @@ private:
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awakened_ = false;
-    bool live_ = false;      // OnEnable called without a matching OnDisable
+    bool live_ = false;  // OnEnable called without a matching OnDisable
     bool started_ = false;
     bool destroyed_ = false;
     size_t sceneIndex_ = 0;  // slot in the scene's component list

@@ -1,10 +1,10 @@
 #include "engine/core/Console.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-
-#include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -46,13 +46,17 @@ Console& Console::Get() {
     return console;
 }
 
-Console::Console() { RegisterBuiltins(); }
+Console::Console() {
+    RegisterBuiltins();
+}
 
 void Console::Register(std::string name, std::string usage, std::string help, Handler handler) {
     commands_[std::move(name)] = Command{std::move(usage), std::move(help), std::move(handler)};
 }
 
-bool Console::Has(std::string_view name) const { return commands_.find(name) != commands_.end(); }
+bool Console::Has(std::string_view name) const {
+    return commands_.find(name) != commands_.end();
+}
 
 void Console::RegisterVar(std::string name, std::function<std::string()> get,
                           std::function<bool(const std::string&)> set) {
@@ -195,7 +199,8 @@ void Console::Reset() {
 
 void Console::RegisterBuiltins() {
     Register("help", "help", "lists every command", [this](const Args&) {
-        for (const auto& [name, cmd] : commands_) Print(fmt::format("{:<40} {}", cmd.usage, cmd.help));
+        for (const auto& [name, cmd] : commands_)
+            Print(fmt::format("{:<40} {}", cmd.usage, cmd.help));
     });
     Register("echo", "echo TEXT", "prints TEXT", [this](const Args& a) {
         std::string text;
@@ -224,37 +229,46 @@ void Console::RegisterBuiltins() {
         auto it = vars_.find(a[0]);
         if (it == vars_.end()) return Print(fmt::format("set: unknown name '{}'", a[0]));
         if (!it->second.set) return Print(fmt::format("set: '{}' is read-only", a[0]));
-        if (!it->second.set(a[1])) return Print(fmt::format("set: bad value '{}' for {}", a[1], a[0]));
+        if (!it->second.set(a[1]))
+            return Print(fmt::format("set: bad value '{}' for {}", a[1], a[0]));
         Print(fmt::format("{} = {}", a[0], it->second.get ? it->second.get() : a[1]));
     });
-    Register("expect", "expect NAME OP VALUE", "checks a value (== != < <= > >=)",
-             [this](const Args& a) {
-                 if (a.size() != 3) return Print("expect: expected NAME OP VALUE");
-                 auto v = GetVar(a[0]);
-                 if (!v) return RecordFailure(fmt::format("{}: unknown name", a[0]));
-                 const std::string& op = a[1];
-                 auto lhs = AsNumber(*v), rhs = AsNumber(a[2]);
-                 bool ok = false;
-                 if (lhs && rhs) {
-                     double l = *lhs, r = *rhs;
-                     if (op == "==") ok = std::fabs(l - r) <= 1e-6 * std::max(1.0, std::fabs(r));
-                     else if (op == "!=") ok = std::fabs(l - r) > 1e-6 * std::max(1.0, std::fabs(r));
-                     else if (op == "<") ok = l < r;
-                     else if (op == "<=") ok = l <= r;
-                     else if (op == ">") ok = l > r;
-                     else if (op == ">=") ok = l >= r;
-                     else return Print(fmt::format("expect: unknown operator '{}'", op));
-                 } else if (op == "==" || op == "!=") {
-                     ok = (*v == a[2]) == (op == "==");
-                 } else {
-                     return RecordFailure(fmt::format("{} {} {}: not numbers ({})", a[0], op, a[2], *v));
-                 }
-                 if (ok) {
-                     Print(fmt::format("expect ok: {} {} {}", a[0], op, a[2]));
-                 } else {
-                     RecordFailure(fmt::format("{} {} {} (is {})", a[0], op, a[2], *v));
-                 }
-             });
+    Register(
+        "expect", "expect NAME OP VALUE", "checks a value (== != < <= > >=)",
+        [this](const Args& a) {
+            if (a.size() != 3) return Print("expect: expected NAME OP VALUE");
+            auto v = GetVar(a[0]);
+            if (!v) return RecordFailure(fmt::format("{}: unknown name", a[0]));
+            const std::string& op = a[1];
+            auto lhs = AsNumber(*v), rhs = AsNumber(a[2]);
+            bool ok = false;
+            if (lhs && rhs) {
+                double l = *lhs, r = *rhs;
+                if (op == "==")
+                    ok = std::fabs(l - r) <= 1e-6 * std::max(1.0, std::fabs(r));
+                else if (op == "!=")
+                    ok = std::fabs(l - r) > 1e-6 * std::max(1.0, std::fabs(r));
+                else if (op == "<")
+                    ok = l < r;
+                else if (op == "<=")
+                    ok = l <= r;
+                else if (op == ">")
+                    ok = l > r;
+                else if (op == ">=")
+                    ok = l >= r;
+                else
+                    return Print(fmt::format("expect: unknown operator '{}'", op));
+            } else if (op == "==" || op == "!=") {
+                ok = (*v == a[2]) == (op == "==");
+            } else {
+                return RecordFailure(fmt::format("{} {} {}: not numbers ({})", a[0], op, a[2], *v));
+            }
+            if (ok) {
+                Print(fmt::format("expect ok: {} {} {}", a[0], op, a[2]));
+            } else {
+                RecordFailure(fmt::format("{} {} {} (is {})", a[0], op, a[2], *v));
+            }
+        });
     Register("quit", "quit [STATUS]", "ends the game with an exit status", [this](const Args& a) {
         int status = 0;
         if (!a.empty()) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 class Console {
-public:
+  public:
     using Args = std::vector<std::string>;  // the words after the command name
     using Handler = std::function<void(const Args&)>;
 
@@ -53,7 +53,7 @@ public:
 
     void Reset();  // forget scripts, failures and output (registrations stay)
 
-private:
+  private:
     Console();
     void RegisterBuiltins();
     struct Command {

@@ -12,7 +12,7 @@
 class Scene;
 
 class Engine {
-public:
+  public:
     static constexpr int kMaxFixedStepsPerFrame = 8;
 
     static Engine& Get();
@@ -51,7 +51,7 @@ public:
     // Unloads every scene, shuts modules down and forgets them (tests, process end).
     void Shutdown();
 
-private:
+  private:
     Engine() = default;
     void RunFixedSteps(const std::vector<Scene*>& scenes);
 

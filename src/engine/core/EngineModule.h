@@ -4,7 +4,7 @@
 class Scene;
 
 class EngineModule {
-public:
+  public:
     virtual ~EngineModule() = default;
     virtual const char* name() const = 0;
 

@@ -4,21 +4,33 @@
 
 const char* FramePhaseName(FramePhase phase) {
     switch (phase) {
-        case FramePhase::Events: return "events";
-        case FramePhase::Completions: return "completions";
-        case FramePhase::Start: return "start";
-        case FramePhase::Fixed: return "fixed";
-        case FramePhase::Update: return "update";
-        case FramePhase::LateUpdate: return "late-update";
-        case FramePhase::AnimAudio: return "anim-audio-particles";
-        case FramePhase::Render: return "render";
-        case FramePhase::EndOfFrame: return "end-of-frame";
-        case FramePhase::Count: break;
+        case FramePhase::Events:
+            return "events";
+        case FramePhase::Completions:
+            return "completions";
+        case FramePhase::Start:
+            return "start";
+        case FramePhase::Fixed:
+            return "fixed";
+        case FramePhase::Update:
+            return "update";
+        case FramePhase::LateUpdate:
+            return "late-update";
+        case FramePhase::AnimAudio:
+            return "anim-audio-particles";
+        case FramePhase::Render:
+            return "render";
+        case FramePhase::EndOfFrame:
+            return "end-of-frame";
+        case FramePhase::Count:
+            break;
     }
     return "?";
 }
 
-void FrameProfiler::Begin(FramePhase p) { started_[static_cast<size_t>(p)] = Clock::now(); }
+void FrameProfiler::Begin(FramePhase p) {
+    started_[static_cast<size_t>(p)] = Clock::now();
+}
 
 void FrameProfiler::End(FramePhase p) {
     auto i = static_cast<size_t>(p);

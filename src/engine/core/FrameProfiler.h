@@ -20,7 +20,7 @@ enum class FramePhase {
 const char* FramePhaseName(FramePhase phase);
 
 class FrameProfiler {
-public:
+  public:
     void Begin(FramePhase phase);
     void End(FramePhase phase);
     void FrameDone() { ++frames_; }
@@ -29,7 +29,7 @@ public:
     std::string Report() const;  // one line per phase, averages in milliseconds
     void Reset();
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     std::array<Clock::time_point, static_cast<size_t>(FramePhase::Count)> started_{};
     std::array<double, static_cast<size_t>(FramePhase::Count)> totalMs_{};

@@ -71,7 +71,8 @@ bool GameObject::SendMessageUpwards(std::string_view messageName, const MessageA
 bool GameObject::BroadcastMessage(std::string_view messageName, const MessageArg& arg) {
     bool handled = SendMessage(messageName, arg);
     std::vector<Transform*> children = transform_.children();
-    for (Transform* child : children) handled |= child->gameObject().BroadcastMessage(messageName, arg);
+    for (Transform* child : children)
+        handled |= child->gameObject().BroadcastMessage(messageName, arg);
     return handled;
 }
 

@@ -12,7 +12,7 @@
 class Scene;
 
 class GameObject {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -90,7 +90,7 @@ public:
     // Keeps this object's whole tree alive across scene loads.
     void DontDestroyOnLoad();
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     friend class Component;

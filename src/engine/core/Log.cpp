@@ -37,7 +37,9 @@ void Log::Write(LogChannel channel, std::string_view line) {
     }
 }
 
-void Log::SetDebugVisible(bool visible) { gDebugVisible = visible; }
+void Log::SetDebugVisible(bool visible) {
+    gDebugVisible = visible;
+}
 
 Log::Capture::Capture() {
     std::lock_guard lock(gCapturesMutex);
@@ -54,7 +56,9 @@ std::vector<Log::Line> Log::Capture::Lines() const {
     return lines_;
 }
 
-bool Log::Capture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool Log::Capture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 size_t Log::Capture::Count(std::string_view fragment) const {
     std::lock_guard lock(mutex_);

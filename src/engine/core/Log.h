@@ -11,7 +11,7 @@
 enum class LogChannel { Debug, Error };
 
 class Log {
-public:
+  public:
     template <typename... Args>
     static void Debug(fmt::format_string<Args...> format, Args&&... args) {
         Write(LogChannel::Debug, fmt::format(format, std::forward<Args>(args)...));
@@ -32,7 +32,7 @@ public:
 
     // While alive, records every line written from any thread. Nested captures each see all lines.
     class Capture {
-    public:
+      public:
         Capture();
         ~Capture();
         Capture(const Capture&) = delete;
@@ -42,7 +42,7 @@ public:
         size_t Count(std::string_view fragment) const;
         void Clear();
 
-    private:
+      private:
         friend class Log;
         mutable std::mutex mutex_;
         std::vector<Line> lines_;

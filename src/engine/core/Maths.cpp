@@ -1,17 +1,28 @@
 #include "engine/core/Maths.h"
 
-#include <glm/gtx/norm.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtx/norm.hpp>
 
 namespace Mathf {
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
+float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+float InverseLerp(float a, float b, float v) {
+    return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
+}
 
 float Repeat(float t, float length) {
     return Clamp(t - std::floor(t / length) * length, 0.0f, length);
@@ -23,7 +34,9 @@ float DeltaAngle(float current, float target) {
     return delta;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
@@ -73,19 +86,39 @@ bool Approximately(float a, float b) {
            std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
 }
 
-float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
-float Round(float v) { return std::nearbyint(v); }  // default rounding mode is to-nearest-even
-int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
-int RoundHalfUpToInt(float v) { return static_cast<int>(std::floor(v + 0.5f)); }
-int TruncToInt(float v) { return static_cast<int>(std::trunc(v)); }
-int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+float Sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
+float Round(float v) {
+    return std::nearbyint(v);
+}  // default rounding mode is to-nearest-even
+int RoundToInt(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+int RoundHalfUpToInt(float v) {
+    return static_cast<int>(std::floor(v + 0.5f));
+}
+int TruncToInt(float v) {
+    return static_cast<int>(std::trunc(v));
+}
+int FloorToInt(float v) {
+    return static_cast<int>(std::floor(v));
+}
+int CeilToInt(float v) {
+    return static_cast<int>(std::ceil(v));
+}
 }  // namespace Mathf
 
 namespace Vec3 {
-float Magnitude(const glm::vec3& v) { return glm::length(v); }
-float SqrMagnitude(const glm::vec3& v) { return glm::length2(v); }
-float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
+float Magnitude(const glm::vec3& v) {
+    return glm::length(v);
+}
+float SqrMagnitude(const glm::vec3& v) {
+    return glm::length2(v);
+}
+float Distance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(a - b);
+}
 
 glm::vec3 Normalized(const glm::vec3& v) {
     float len = glm::length(v);
@@ -113,8 +146,12 @@ glm::vec3 Project(const glm::vec3& v, const glm::vec3& n) {
     return sq < Mathf::Epsilon ? glm::vec3(0.0f) : n * (glm::dot(v, n) / sq);
 }
 
-glm::vec3 ProjectOnPlane(const glm::vec3& v, const glm::vec3& n) { return v - Project(v, n); }
-glm::vec3 Reflect(const glm::vec3& v, const glm::vec3& n) { return v - 2.0f * glm::dot(v, n) * n; }
+glm::vec3 ProjectOnPlane(const glm::vec3& v, const glm::vec3& n) {
+    return v - Project(v, n);
+}
+glm::vec3 Reflect(const glm::vec3& v, const glm::vec3& n) {
+    return v - 2.0f * glm::dot(v, n) * n;
+}
 
 float Angle(const glm::vec3& from, const glm::vec3& to) {
     float denom = std::sqrt(glm::length2(from) * glm::length2(to));
@@ -153,7 +190,9 @@ bool IsFinite(const glm::vec3& v) {
 }  // namespace Vec3
 
 namespace Quat {
-glm::quat Euler(const glm::vec3& d) { return Euler(d.x, d.y, d.z); }
+glm::quat Euler(const glm::vec3& d) {
+    return Euler(d.x, d.y, d.z);
+}
 
 glm::quat Euler(float x, float y, float z) {
     glm::quat qx = glm::angleAxis(glm::radians(x), glm::vec3(1, 0, 0));
@@ -198,7 +237,8 @@ glm::quat LookRotation(const glm::vec3& forwardIn, const glm::vec3& upIn) {
     glm::vec3 up = Vec3::Normalized(upIn);
     if (glm::length2(up) == 0.0f || std::fabs(glm::dot(f, up)) > 0.9999f) {
         // Forward along up: pick a stable up so straight-down aims still resolve.
-        up = std::fabs(f.y) < 0.9999f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, f.y > 0 ? -1.0f : 1.0f);
+        up =
+            std::fabs(f.y) < 0.9999f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, f.y > 0 ? -1.0f : 1.0f);
     }
     glm::vec3 r = glm::normalize(glm::cross(up, f));
     glm::vec3 u = glm::cross(f, r);

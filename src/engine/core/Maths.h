@@ -30,10 +30,10 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 bool Approximately(float a, float b);
 float Sign(float v);  // 1 for zero and positive, -1 for negative
 
-int RoundToInt(float v);     // halves to even: 2.5 → 2, 3.5 → 4, -2.5 → -2
-float Round(float v);        // halves to even
+int RoundToInt(float v);        // halves to even: 2.5 → 2, 3.5 → 4, -2.5 → -2
+float Round(float v);           // halves to even
 int RoundHalfUpToInt(float v);  // halves toward +infinity: 2.5 → 3, -2.5 → -2
-int TruncToInt(float v);     // toward zero: 2.7 → 2, -2.7 → -2
+int TruncToInt(float v);        // toward zero: 2.7 → 2, -2.7 → -2
 int FloorToInt(float v);
 int CeilToInt(float v);
 }  // namespace Mathf

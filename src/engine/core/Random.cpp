@@ -10,7 +10,9 @@ std::mt19937_64& Engine() {
     return engine;
 }
 // 24 random bits spread over [0, 1] with both ends reachable.
-float Unit() { return static_cast<float>(Engine()() >> 40) / static_cast<float>((1u << 24) - 1); }
+float Unit() {
+    return static_cast<float>(Engine()() >> 40) / static_cast<float>((1u << 24) - 1);
+}
 }  // namespace
 
 void Random::InitState(uint64_t seed) {
@@ -18,7 +20,9 @@ void Random::InitState(uint64_t seed) {
     Engine().seed(seed);
 }
 
-uint64_t Random::seed() { return gSeed; }
+uint64_t Random::seed() {
+    return gSeed;
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -31,7 +35,9 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Unit();
 }
 
-float Random::value() { return Unit(); }
+float Random::value() {
+    return Unit();
+}
 
 glm::vec3 Random::insideUnitSphere() {
     for (;;) {

@@ -1,11 +1,10 @@
 #pragma once
 // The game's one random generator, seeded once (--seed) so a headless run repeats exactly.
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 class Random {
-public:
+  public:
     static void InitState(uint64_t seed);
     static uint64_t seed();
     static int Range(int minInclusive, int maxExclusive);  // min when the range is empty

@@ -14,7 +14,9 @@ void CollectTree(GameObject& go, std::vector<GameObject*>& out) {
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() { Unload(); }
+Scene::~Scene() {
+    Unload();
+}
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
@@ -60,9 +62,8 @@ void Scene::EndBatch() {
             c->awakened_ = true;
             c->Awake();
         }
+        RefreshLive(*c);
     }
-    for (Component* c : waking)
-        if (!c->destroyed_) RefreshLive(*c);
 }
 
 void Scene::ActivateTree(GameObject& root) {

@@ -13,7 +13,7 @@
 #include "engine/core/Scheduler.h"
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -84,7 +84,7 @@ public:
     // Engine hooks: called for every component as it is destroyed (physics unregisters).
     std::function<void(Component&)> onComponentDestroyed;
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     void Register(Component& c);
@@ -99,8 +99,8 @@ private:
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;     // may hold nulls until FlushDestroyed
-    std::vector<Component*> pendingAwake_;   // added inside a batch
+    std::vector<Component*> components_;    // may hold nulls until FlushDestroyed
+    std::vector<Component*> pendingAwake_;  // added inside a batch
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;

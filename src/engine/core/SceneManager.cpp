@@ -26,7 +26,9 @@ int SceneManager::EntryOf(int buildIndex) const {
     return -1;
 }
 
-bool SceneManager::Has(const std::string& name) const { return EntryOf(name) >= 0; }
+bool SceneManager::Has(const std::string& name) const {
+    return EntryOf(name) >= 0;
+}
 
 int SceneManager::BuildIndexOf(const std::string& name) const {
     int e = EntryOf(name);

@@ -13,7 +13,7 @@
 #include "engine/core/Scene.h"
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
 
     static SceneManager& Get();
@@ -21,7 +21,7 @@ public:
     void Register(std::string name, int buildIndex, Builder builder);
     bool Has(const std::string& name) const;
     int BuildIndexOf(const std::string& name) const;  // -1 when unknown
-    std::string NameOf(int buildIndex) const;          // empty when unknown
+    std::string NameOf(int buildIndex) const;         // empty when unknown
 
     // Returns false (and logs) for an unknown scene.
     bool LoadScene(const std::string& name);
@@ -64,7 +64,7 @@ public:
     // Drops every scene and registration (tests run several games in one process).
     void Reset();
 
-private:
+  private:
     SceneManager();
     struct Entry {
         std::string name;

@@ -63,8 +63,9 @@ void Scheduler::Run() {
         }
         if (fn) fn();
     }
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
-                 calls_.end());
+    calls_.erase(
+        std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
+        calls_.end());
 
     const size_t seqCount = sequences_.size();
     for (size_t i = 0; i < seqCount; ++i) {

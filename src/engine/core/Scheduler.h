@@ -11,7 +11,7 @@
 class Component;
 
 class Scheduler {
-public:
+  public:
     void Invoke(Component* owner, std::string name, double due, float repeat,
                 std::function<void()> call);
     void CancelInvoke(const Component* owner, std::string_view name);  // empty name: all
@@ -29,7 +29,7 @@ public:
     size_t pendingCalls() const { return calls_.size(); }
     size_t runningSequences() const { return sequences_.size(); }
 
-private:
+  private:
     struct Call {
         Component* owner;
         std::string name;

@@ -67,16 +67,22 @@ Sequence::~Sequence() {
 bool Sequence::Ready(promise_type& p) {
     using W = promise_type::Wait;
     switch (p.wait) {
-        case W::None: return true;
-        case W::Frame: return Time::frameCount > p.frame;
-        case W::GameTime: return Time::time >= p.until;
-        case W::RealTime: return Time::unscaledTime >= p.until;
-        case W::Until: return !p.predicate || p.predicate();
+        case W::None:
+            return true;
+        case W::Frame:
+            return Time::frameCount > p.frame;
+        case W::GameTime:
+            return Time::time >= p.until;
+        case W::RealTime:
+            return Time::unscaledTime >= p.until;
+        case W::Until:
+            return !p.predicate || p.predicate();
         case W::Child:
             if (p.child && p.child->Step()) return false;
             p.child.reset();
             return true;
-        case W::Async: return !p.operation || p.operation->isDone();
+        case W::Async:
+            return !p.operation || p.operation->isDone();
     }
     return true;
 }

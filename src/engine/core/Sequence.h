@@ -25,7 +25,7 @@ struct WaitUntil {
 };
 
 class Sequence {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -71,7 +71,7 @@ public:
     // Resumes the body if its wait is over. Returns true while the sequence has more to do.
     bool Step();
 
-private:
+  private:
     bool Ready(promise_type& p);
     Handle handle_;
 };

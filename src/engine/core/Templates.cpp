@@ -16,9 +16,13 @@ void Templates::Register(std::string name, Factory factory) {
     Registry()[std::move(name)] = std::move(factory);
 }
 
-bool Templates::Has(std::string_view name) { return Registry().find(name) != Registry().end(); }
+bool Templates::Has(std::string_view name) {
+    return Registry().find(name) != Registry().end();
+}
 
-void Templates::Clear() { Registry().clear(); }
+void Templates::Clear() {
+    Registry().clear();
+}
 
 GameObject* Templates::Instantiate(std::string_view name, const glm::vec3& position,
                                    const glm::quat& rotation, Transform* parent) {
@@ -45,5 +49,9 @@ GameObject* Templates::Instantiate(Scene& scene, std::string_view name, const gl
     return &go;
 }
 
-void Destroy(GameObject& object, float delaySeconds) { object.scene().Destroy(object, delaySeconds); }
-void Destroy(Component& component) { component.scene().Destroy(component); }
+void Destroy(GameObject& object, float delaySeconds) {
+    object.scene().Destroy(object, delaySeconds);
+}
+void Destroy(Component& component) {
+    component.scene().Destroy(component);
+}

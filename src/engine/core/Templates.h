@@ -2,11 +2,10 @@
 // Templates (prefabs) are factory functions registered by name. Instantiate builds a copy into a
 // scene inside a batch, so the copy's components wake only once the whole copy exists.
 #include <functional>
-#include <string>
-#include <string_view>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <string_view>
 
 class Component;
 class GameObject;
@@ -14,7 +13,7 @@ class Scene;
 class Transform;
 
 class Templates {
-public:
+  public:
     using Factory = std::function<GameObject&(Scene&)>;
     static void Register(std::string name, Factory factory);
     static bool Has(std::string_view name);

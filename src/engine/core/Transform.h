@@ -1,17 +1,16 @@
 #pragma once
 // Position, rotation and scale of a GameObject relative to its parent, and the hierarchy.
 // The world is Y-up with +Z forward and +X right; angles in degrees at the API, as the game uses.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : gameObject_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -66,7 +65,7 @@ public:
     // Bumped on every change to this transform or an ancestor; lets physics see teleports.
     uint64_t changeStamp() const { return changeStamp_; }
 
-private:
+  private:
     friend class Scene;
     void MarkDirty();
 

@@ -8,4 +8,6 @@ void SceneSwitch::Start() {
     if (DeletePrefs) PrefsStore::Get().DeleteAll();
 }
 
-void SceneSwitch::Switch() { SceneManager::Get().LoadScene(1); }
+void SceneSwitch::Switch() {
+    SceneManager::Get().LoadScene(1);
+}

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 
 class SceneSwitch : public Component {
-public:
+  public:
     int time = 2;              // seconds to wait before the menu scene loads
     bool DeletePrefs = false;  // erase the whole saved store at start-up
 

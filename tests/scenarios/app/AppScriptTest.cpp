@@ -1,0 +1,79 @@
+// Drives the real breachline executable headless through console scripts.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+struct Outcome {
+    int status;
+    std::string out;
+};
+
+Outcome Breachline(const std::string& args) {
+    std::string cmd = std::string(BREACHLINE_EXE) + " " + args + " 2>/dev/null";
+    Outcome r{-1, {}};
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+class AppScriptTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("bl-app-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Base() { return "--headless --fixed-dt 0.02 --seed 1 --data-dir " + dir.string(); }
+    std::filesystem::path dir;
+};
+
+TEST_F(AppScriptTest, startup_scene_hands_over_to_menu_and_progress_survives_the_process) {
+    std::ofstream(dir / "first.txt") << "# the start-up scene waits, then loads the menu\n"
+                                        "expect scene == Startup\n"
+                                        "wait 1.1\n"
+                                        "expect scene == FPS_Menu\n"
+                                        "prefs set coins int 720\n"
+                                        "prefs intarray set PurchasedItem 0 3\n"
+                                        "quit\n";
+    Outcome first = Breachline(Base() + " --exec " + (dir / "first.txt").string());
+    EXPECT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(first.out.find("expect failed"), std::string::npos) << first.out;
+
+    Outcome second = Breachline(
+        Base() + R"( --cmd "prefs get coins; prefs intarray get PurchasedItem; quit 3")");
+    EXPECT_EQ(second.status, 3);
+    EXPECT_NE(second.out.find("coins = 720"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("PurchasedItem = [0, 3]"), std::string::npos) << second.out;
+}
+
+TEST_F(AppScriptTest, failed_expect_exits_one_and_run_state_is_readable) {
+    Outcome r = Breachline(
+        Base() +
+        R"( --cmd "get GlobalConstant.numOfGarnad; set GlobalConstant.totalKill 5; expect GlobalConstant.totalKill == 6; echo after; quit 0")");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("GlobalConstant.numOfGarnad = 3"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("expect failed: GlobalConstant.totalKill == 6 (is 5)"), std::string::npos);
+    EXPECT_NE(r.out.find("after"), std::string::npos);
+}
+
+TEST_F(AppScriptTest, frames_option_ends_the_run_and_version_prints) {
+    EXPECT_EQ(Breachline(Base() + " --frames 5").status, 0);
+    Outcome v = Breachline("--version");
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out.rfind("breachline ", 0), 0u);
+}
+}  // namespace
