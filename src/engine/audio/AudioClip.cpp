@@ -1,0 +1,107 @@
+#include "engine/audio/AudioClip.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/WavDecoder.h"
+#include "engine/core/Log.h"
+
+namespace {
+// Never destroyed: clips may be released during static destruction, after a plain static map
+// would already be gone.
+std::unordered_map<std::string, AudioClipPtr>& Cache() {
+    static auto* cache = new std::unordered_map<std::string, AudioClipPtr>();
+    return *cache;
+}
+
+uint64_t NextId() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
+std::filesystem::path Resolve(const std::string& path) {
+    std::filesystem::path p(path);
+    if (p.is_relative()) p = std::filesystem::path(BREACHLINE_DATA_DIR) / p;
+    return p.lexically_normal();
+}
+}  // namespace
+
+AudioClip::AudioClip(Token, std::string name, std::vector<int16_t> data, int channels,
+                     int frequency)
+    : name_(std::move(name)),
+      data_(std::move(data)),
+      channels_(channels),
+      frequency_(frequency),
+      frames_(static_cast<int>(data_.size() / static_cast<size_t>(channels))),
+      id_(NextId()) {}
+
+AudioClip::~AudioClip() {
+    AudioDevice::ForgetClip(id_);
+}
+
+float AudioClip::length() const {
+    return static_cast<float>(static_cast<double>(frames_) / frequency_);
+}
+
+AudioClipPtr AudioClip::Create(std::string name, std::vector<int16_t> interleaved, int channels,
+                               int frequency) {
+    if (channels != 1 && channels != 2) {
+        Log::Error("audio: clip '{}': {} channels (1 or 2 supported); it stays silent", name,
+                   channels);
+        interleaved.clear();
+        channels = 1;
+    }
+    if (frequency <= 0) {
+        Log::Error("audio: clip '{}': sample rate {} Hz is not positive; it stays silent", name,
+                   frequency);
+        interleaved.clear();
+        frequency = 44100;
+    }
+    if (interleaved.size() % static_cast<size_t>(channels) != 0) {
+        Log::Error(
+            "audio: clip '{}': {} samples is not a whole number of {}-channel frames; it "
+            "stays silent",
+            name, interleaved.size(), channels);
+        interleaved.clear();
+    }
+    return std::make_shared<AudioClip>(Token{}, std::move(name), std::move(interleaved), channels,
+                                       frequency);
+}
+
+AudioClipPtr AudioClip::Load(const std::string& path) {
+    const std::filesystem::path file = Resolve(path);
+    const std::string key = file.string();
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+
+    const std::string name = file.stem().string();
+    PcmData pcm;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("audio: cannot open '{}': no such readable file; the clip stays silent", key);
+    } else {
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        WavResult r = DecodeWav(bytes.data(), bytes.size(), pcm);
+        if (!r.ok) {
+            Log::Error("audio: cannot decode '{}': {}; the clip stays silent", key, r.error);
+            pcm = {};
+        } else if (!r.warning.empty()) {
+            Log::Error("audio: '{}': {}; playing the samples present", key, r.warning);
+        }
+    }
+    if (pcm.channels == 0) {
+        pcm.channels = 1;
+        pcm.frequency = 44100;
+    }
+    AudioClipPtr clip = std::make_shared<AudioClip>(Token{}, name, std::move(pcm.samples),
+                                                    pcm.channels, pcm.frequency);
+    cache.emplace(key, clip);
+    return clip;
+}
+
+void AudioClip::ClearCache() {
+    Cache().clear();
+}
