@@ -1,0 +1,7 @@
+#include "game/menu/ApplicationManager.h"
+
+#include "engine/core/Engine.h"
+
+void ApplicationManager::Quit() {
+    Engine::Get().RequestQuit(0);
+}
