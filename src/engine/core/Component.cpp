@@ -31,7 +31,7 @@ void Component::Receive(std::string messageName, std::function<void(const Messag
 }
 
 bool Component::HandleMessage(std::string_view messageName, const MessageArg& arg) {
-    auto it = receivers_.find(std::string(messageName));
+    auto it = receivers_.find(messageName);
     if (it == receivers_.end()) return false;
     auto receiver = it->second;  // the receiver may replace itself
     receiver(arg);

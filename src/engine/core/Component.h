@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 #include "engine/core/Sequence.h"
@@ -101,7 +101,7 @@ class Component {
     bool destroyed_ = false;
     size_t sceneIndex_ = 0;  // slot in the scene's component list
     unsigned wants_ = kWantsFixed | kWantsUpdate | kWantsLate;
-    std::unordered_map<std::string, std::function<void(const MessageArg&)>> receivers_;
+    std::map<std::string, std::function<void(const MessageArg&)>, std::less<>> receivers_;
 };
 
 #include "engine/core/GameObject.h"
