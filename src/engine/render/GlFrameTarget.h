@@ -1,0 +1,27 @@
+#pragma once
+// An offscreen colour and depth target: the world is drawn here at the preset's resolution
+// scale, then stretched onto the window before the UI (which stays sharp at full size).
+#include <GLES3/gl3.h>
+
+class GlFrameTarget {
+  public:
+    GlFrameTarget() = default;
+    ~GlFrameTarget();
+    GlFrameTarget(const GlFrameTarget&) = delete;
+    GlFrameTarget& operator=(const GlFrameTarget&) = delete;
+
+    bool Ensure(int width, int height);
+    void Bind() const;
+    // Copies the target onto the default framebuffer, filling width × height.
+    void BlitToScreen(int width, int height) const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+  private:
+    void Release();
+    GLuint framebuffer_ = 0;
+    GLuint color_ = 0;
+    GLuint depth_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};

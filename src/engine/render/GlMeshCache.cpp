@@ -1,0 +1,86 @@
+#include "engine/render/GlMeshCache.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/render/GlShaderSources.h"
+
+namespace {
+struct Vertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+}  // namespace
+
+GlMeshCache::~GlMeshCache() {
+    for (auto& [id, e] : entries_) Release(e.gl);
+}
+
+void GlMeshCache::Release(GlMesh& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vertexBuffer) glDeleteBuffers(1, &m.vertexBuffer);
+    if (m.indexBuffer) glDeleteBuffers(1, &m.indexBuffer);
+    m = {};
+}
+
+void GlMeshCache::Upload(Entry& e, const Mesh& mesh) {
+    using namespace GlShaderSources;
+    std::vector<Vertex> vertices(mesh.vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        vertices[i].position = mesh.vertices[i];
+        vertices[i].normal = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+        vertices[i].uv = i < mesh.uv.size() ? mesh.uv[i] : glm::vec2(0.0f);
+        vertices[i].color = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f);
+    }
+    if (!e.gl.vao) {
+        glGenVertexArrays(1, &e.gl.vao);
+        glGenBuffers(1, &e.gl.vertexBuffer);
+        glGenBuffers(1, &e.gl.indexBuffer);
+    }
+    glBindVertexArray(e.gl.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, e.gl.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.gl.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(Vertex);
+    auto attrib = [&](GLuint slot, GLint n, size_t offset) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, n, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset));
+    };
+    attrib(kPosition, 3, offsetof(Vertex, position));
+    attrib(kNormal, 3, offsetof(Vertex, normal));
+    attrib(kUv, 2, offsetof(Vertex, uv));
+    attrib(kColor, 4, offsetof(Vertex, color));
+    e.gl.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    e.version = mesh.version();
+}
+
+const GlMesh* GlMeshCache::Bind(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh || mesh->indices.empty()) return nullptr;
+    auto [it, fresh] = entries_.try_emplace(mesh->id());
+    Entry& e = it->second;
+    if (fresh) e.source = mesh;
+    if (fresh || e.version != mesh->version()) {
+        Upload(e, *mesh);
+    } else {
+        glBindVertexArray(e.gl.vao);
+    }
+    return &e.gl;
+}
+
+void GlMeshCache::Purge() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.source.expired()) {
+            Release(it->second.gl);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

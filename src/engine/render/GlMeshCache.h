@@ -1,0 +1,40 @@
+#pragma once
+// GPU copies of meshes: one vertex array per mesh, re-uploaded when the mesh's version changes
+// and dropped once nobody holds the mesh. Vertex layout: position, normal, uv, colour.
+#include <GLES3/gl3.h>
+
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/Mesh.h"
+
+struct GlMesh {
+    GLuint vao = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLsizei indexCount = 0;
+};
+
+class GlMeshCache {
+  public:
+    GlMeshCache() = default;
+    ~GlMeshCache();
+    GlMeshCache(const GlMeshCache&) = delete;
+    GlMeshCache& operator=(const GlMeshCache&) = delete;
+
+    // Bound vertex array with the per-vertex attributes set; instance attributes are the
+    // caller's. Null for an empty mesh.
+    const GlMesh* Bind(const std::shared_ptr<Mesh>& mesh);
+    void Purge();
+
+  private:
+    struct Entry {
+        GlMesh gl;
+        uint64_t version = 0;
+        std::weak_ptr<Mesh> source;
+    };
+    void Upload(Entry& e, const Mesh& mesh);
+    static void Release(GlMesh& m);
+
+    std::unordered_map<uint64_t, Entry> entries_;  // by Mesh::id()
+};

@@ -1,0 +1,143 @@
+#include "engine/render/GlMeshPass.h"
+
+#include <cstddef>
+
+#include "engine/render/GlShaderSources.h"
+#include "engine/render/RenderSettings.h"
+
+GlMeshPass::~GlMeshPass() {
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+bool GlMeshPass::Init() {
+    using namespace GlShaderSources;
+    if (!lit_.Build("lit", kLitVertex, kLitFragment)) return false;
+    if (!depth_.Build("depth", kDepthVertex, kDepthFragment)) return false;
+    glGenBuffers(1, &instanceBuffer_);
+    lit_.Use();
+    lit_.Set("uTexture", 0);
+    lit_.Set("uShadowMap", 1);
+    return true;
+}
+
+void GlMeshPass::Upload(const DrawList& list) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t n = list.instances.size();
+    if (n > capacity_) {
+        capacity_ = n + n / 2 + 64;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(DrawInstance)),
+                     nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (n)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(DrawInstance)),
+                        list.instances.data());
+    uploaded_ = &list;
+}
+
+void GlMeshPass::BindInstances(uint32_t first) {
+    using namespace GlShaderSources;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t base = static_cast<size_t>(first) * sizeof(DrawInstance);
+    auto attrib = [&](GLuint slot, size_t offset) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                              reinterpret_cast<const void*>(base + offset));
+        glVertexAttribDivisor(slot, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c)
+        attrib(kModel0 + c, offsetof(DrawInstance, model) + c * sizeof(glm::vec4));
+    attrib(kInstanceColor, offsetof(DrawInstance, color));
+    attrib(kNormal0, offsetof(DrawInstance, normal0));
+    attrib(kNormal0 + 1, offsetof(DrawInstance, normal1));
+    attrib(kNormal0 + 2, offsetof(DrawInstance, normal2));
+}
+
+void GlMeshPass::SetViewUniforms(const LitView& v) {
+    lit_.Use();
+    lit_.Set("uViewProj", v.viewProj);
+    lit_.Set("uCameraPosition", v.eye);
+    lit_.Set("uSunDirection", v.sunDirection);
+    lit_.Set("uSunColor", v.sunColor);
+    lit_.Set("uAmbient", RenderSettings::ambientLight);
+    const float span = RenderSettings::fogEndDistance - RenderSettings::fogStartDistance;
+    lit_.Set("uFog", glm::vec3(RenderSettings::fogStartDistance, span > 1e-4f ? 1.0f / span : 1e4f,
+                               RenderSettings::fog ? 1.0f : 0.0f));
+    lit_.Set("uFogColor", RenderSettings::fogColor);
+    lit_.Set("uShadows", v.shadows ? 1 : 0);
+    lit_.Set("uShadowMatrix", v.shadowMatrix);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, v.shadows ? v.shadowTexture : 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlMeshPass::DrawBatches(const DrawList& list, const std::vector<DrawBatch>& batches,
+                             GlMeshCache& meshes, GlTextures& textures, RenderStats& stats) {
+    if (uploaded_ != &list) Upload(list);
+    for (const DrawBatch& b : batches) {
+        const GlMesh* gm = meshes.Bind(b.mesh);
+        if (!gm) continue;
+        BindInstances(b.firstInstance);
+        const Material& m = *b.material;
+        lit_.Set("uLit", m.unlit() ? 0 : 1);
+        lit_.Set("uEmission", glm::vec3(m.GetVector("_EmissionColor")));
+        lit_.Set("uWave", m.GetVector("_WaveAndDistance"));
+        glBindTexture(GL_TEXTURE_2D, textures.Of(m.mainTexture()));
+        if (m.depthBias() != 0.0f) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(m.depthBias(), m.depthBias());
+        }
+        if (m.transparent())
+            glBlendFunc(GL_SRC_ALPHA, m.additive() ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.instanceCount));
+        if (m.depthBias() != 0.0f) glDisable(GL_POLYGON_OFFSET_FILL);
+        ++stats.drawCalls;
+        stats.instances += static_cast<int>(b.instanceCount);
+        stats.triangles += static_cast<long long>(gm->indexCount / 3) * b.instanceCount;
+    }
+    glBindVertexArray(0);
+}
+
+void GlMeshPass::DrawOpaque(const DrawList& list, const LitView& view, GlMeshCache& meshes,
+                            GlTextures& textures, RenderStats& stats) {
+    uploaded_ = nullptr;
+    SetViewUniforms(view);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    DrawBatches(list, list.opaque, meshes, textures, stats);
+}
+
+void GlMeshPass::DrawTransparent(const DrawList& list, const LitView& view, GlMeshCache& meshes,
+                                 GlTextures& textures, RenderStats& stats) {
+    if (list.transparent.empty()) return;
+    SetViewUniforms(view);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    DrawBatches(list, list.transparent, meshes, textures, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlMeshPass::DrawDepth(const DrawList& list, const glm::mat4& lightViewProj,
+                           GlMeshCache& meshes, RenderStats& stats) {
+    Upload(list);
+    depth_.Use();
+    depth_.Set("uViewProj", lightViewProj);
+    for (const DrawBatch& b : list.opaque) {
+        const GlMesh* gm = meshes.Bind(b.mesh);
+        if (!gm) continue;
+        BindInstances(b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.instanceCount));
+        ++stats.drawCalls;
+        stats.shadowCasters += static_cast<int>(b.instanceCount);
+        stats.triangles += static_cast<long long>(gm->indexCount / 3) * b.instanceCount;
+    }
+    glBindVertexArray(0);
+    uploaded_ = nullptr;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Draws a DrawList's batches with the lit program (colour passes) or the depth-only program
+// (the shadow map), one instanced call per batch.
+#include <GLES3/gl3.h>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/GlMeshCache.h"
+#include "engine/render/GlShader.h"
+#include "engine/render/GlTextures.h"
+#include "engine/render/RenderStats.h"
+
+struct LitView {
+    glm::mat4 viewProj{1.0f};
+    glm::vec3 eye{0.0f};
+    glm::vec3 sunDirection{0.0f, -1.0f, 0.0f};  // the way light travels
+    glm::vec3 sunColor{0.0f};                   // 0 without a sun
+    bool shadows = false;
+    glm::mat4 shadowMatrix{1.0f};  // world → shadow map texture coordinates and depth
+    GLuint shadowTexture = 0;
+};
+
+class GlMeshPass {
+  public:
+    GlMeshPass() = default;
+    ~GlMeshPass();
+    GlMeshPass(const GlMeshPass&) = delete;
+    GlMeshPass& operator=(const GlMeshPass&) = delete;
+
+    bool Init();
+    void DrawOpaque(const DrawList& list, const LitView& view, GlMeshCache& meshes,
+                    GlTextures& textures, RenderStats& stats);
+    void DrawTransparent(const DrawList& list, const LitView& view, GlMeshCache& meshes,
+                         GlTextures& textures, RenderStats& stats);
+    void DrawDepth(const DrawList& list, const glm::mat4& lightViewProj, GlMeshCache& meshes,
+                   RenderStats& stats);
+
+  private:
+    void Upload(const DrawList& list);
+    void BindInstances(uint32_t firstInstance);
+    void SetViewUniforms(const LitView& view);
+    void DrawBatches(const DrawList& list, const std::vector<DrawBatch>& batches,
+                     GlMeshCache& meshes, GlTextures& textures, RenderStats& stats);
+
+    GlShader lit_;
+    GlShader depth_;
+    GLuint instanceBuffer_ = 0;
+    size_t capacity_ = 0;                 // instances the buffer holds
+    const DrawList* uploaded_ = nullptr;  // the list whose instances are in the buffer
+};

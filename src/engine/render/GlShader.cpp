@@ -1,0 +1,68 @@
+#include "engine/render/GlShader.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace {
+GLuint Compile(const char* name, GLenum type, const char* source) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len) + 1, '\0');
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        Log::Error("shader {} ({}): does not compile: {}", name,
+                   type == GL_VERTEX_SHADER ? "vertex" : "fragment", log.data());
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+}  // namespace
+
+GlShader::~GlShader() {
+    if (program_) glDeleteProgram(program_);
+}
+
+bool GlShader::Build(const char* name, const char* vertexSource, const char* fragmentSource) {
+    name_ = name;
+    GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len) + 1, '\0');
+        glGetProgramInfoLog(p, len, nullptr, log.data());
+        Log::Error("shader {}: does not link: {}", name, log.data());
+        glDeleteProgram(p);
+        return false;
+    }
+    program_ = p;
+    return true;
+}
+
+GLint GlShader::Location(const char* uniform) {
+    auto it = locations_.find(uniform);
+    if (it != locations_.end()) return it->second;
+    GLint loc = glGetUniformLocation(program_, uniform);
+    locations_.emplace(uniform, loc);
+    return loc;
+}

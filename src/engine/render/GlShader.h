@@ -1,0 +1,35 @@
+#pragma once
+// One linked GLSL ES 3.00 program with its uniform locations looked up once by name.
+#include <GLES3/gl3.h>
+
+#include <glm/glm.hpp>
+#include <string>
+#include <unordered_map>
+
+class GlShader {
+  public:
+    GlShader() = default;
+    ~GlShader();
+    GlShader(const GlShader&) = delete;
+    GlShader& operator=(const GlShader&) = delete;
+
+    // False (and a log line with the compiler's message) when it does not build.
+    bool Build(const char* name, const char* vertexSource, const char* fragmentSource);
+    bool valid() const { return program_ != 0; }
+    void Use() const { glUseProgram(program_); }
+
+    GLint Location(const char* uniform);
+    void Set(const char* uniform, int v) { glUniform1i(Location(uniform), v); }
+    void Set(const char* uniform, float v) { glUniform1f(Location(uniform), v); }
+    void Set(const char* uniform, const glm::vec2& v) { glUniform2fv(Location(uniform), 1, &v.x); }
+    void Set(const char* uniform, const glm::vec3& v) { glUniform3fv(Location(uniform), 1, &v.x); }
+    void Set(const char* uniform, const glm::vec4& v) { glUniform4fv(Location(uniform), 1, &v.x); }
+    void Set(const char* uniform, const glm::mat4& m) {
+        glUniformMatrix4fv(Location(uniform), 1, GL_FALSE, &m[0][0]);
+    }
+
+  private:
+    GLuint program_ = 0;
+    std::string name_;
+    std::unordered_map<std::string, GLint> locations_;
+};

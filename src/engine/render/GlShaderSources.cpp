@@ -1,0 +1,202 @@
+#include "engine/render/GlShaderSources.h"
+
+namespace GlShaderSources {
+const char* const kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iNormal0;
+layout(location = 10) in vec4 iNormal1;
+layout(location = 11) in vec4 iNormal2;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform vec4 uWave;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+out vec4 vShadow;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Foliage sway: stronger the higher the vertex sits above the model's origin.
+    float h = max(aPosition.y, 0.0);
+    world.xz += uWave.z * h * vec2(sin(uWave.x + world.z * 0.7), sin(uWave.y + world.x * 0.7));
+    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    vUv = aUv;
+    vColor = aColor * iColor;
+    vWorld = world.xyz;
+    vShadow = uShadowMatrix * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 300 es
+precision highp float;
+precision lowp sampler2DShadow;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uEmission;
+uniform vec3 uCameraPosition;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+uniform int uLit;
+uniform int uShadows;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+in vec4 vShadow;
+out vec4 oColor;
+void main() {
+    vec4 albedo = texture(uTexture, vUv) * vColor;
+    vec3 c = albedo.rgb;
+    if (uLit == 1) {
+        float light = max(dot(normalize(vNormal), -uSunDirection), 0.0);
+        if (uShadows == 1 && light > 0.0) {
+            vec3 s = vShadow.xyz / vShadow.w;
+            if (all(greaterThan(s, vec3(0.0))) && all(lessThan(s, vec3(1.0))))
+                light *= texture(uShadowMap, vec3(s.xy, s.z - 0.0015));
+        }
+        c = albedo.rgb * (uAmbient + uSunColor * light);
+    }
+    c += uEmission;
+    if (uFog.z > 0.5) {
+        float f = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+        c = mix(c, uFogColor, f);
+    }
+    oColor = vec4(c, albedo.a);
+}
+)";
+
+const char* const kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* const kSkyVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+out vec2 vNdc;
+void main() {
+    vNdc = aPosition;
+    gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+uniform mat4 uInverseViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+in vec2 vNdc;
+out vec4 oColor;
+void main() {
+    vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, sqrt(dir.y))
+                          : mix(uHorizon, uGround, min(1.0, -dir.y * 4.0));
+    oColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kColorFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+in vec2 vNdc;
+out vec4 oColor;
+void main() { oColor = uColor; }
+)";
+
+const char* const kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec4 iVelocity;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform vec3 uCameraPosition;
+uniform float uStretch;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec3 p = iPositionSize.xyz;
+    float size = iPositionSize.w;
+    vec3 right = uCameraRight;
+    vec3 up = uCameraUp;
+    float v = length(iVelocity.xyz);
+    if (uStretch > 0.0 && v > 1e-4) {
+        up = iVelocity.xyz / v;
+        vec3 side = cross(up, uCameraPosition - p);
+        float s = length(side);
+        right = s > 1e-5 ? side / s : uCameraRight;
+        up *= uStretch;
+    }
+    vec3 world = p + (right * aCorner.x + up * aCorner.y) * size;
+    vUv = aCorner + 0.5;
+    vColor = iColor;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+uniform int uTextured;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    vec4 t = uTextured == 1 ? texture(uTexture, vUv)
+                            : vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.2, 0.5, length(vUv - 0.5)));
+    oColor = t * vColor;
+}
+)";
+
+const char* const kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vec2 ndc = aPosition / uScreenSize * 2.0 - 1.0;
+    gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = texture(uTexture, vUv) * vColor; }
+)";
+}  // namespace GlShaderSources

@@ -1,0 +1,27 @@
+#pragma once
+// GLSL ES 3.00 sources of the built-in programs. Kept simple on purpose: one sun, ambient,
+// linear fog, one shadow tap with hardware comparison; they must run on phones and on a CPU
+// rasteriser.
+namespace GlShaderSources {
+// Vertex attribute slots shared by the mesh programs.
+enum Attribute {
+    kPosition = 0,
+    kNormal = 1,
+    kUv = 2,
+    kColor = 3,
+    kModel0 = 4,  // 4..7: model matrix columns, per instance
+    kInstanceColor = 8,
+    kNormal0 = 9,  // 9..11: normal matrix columns, per instance
+};
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kColorFragment;  // full-screen colour with kSkyVertex: the fade
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+}  // namespace GlShaderSources

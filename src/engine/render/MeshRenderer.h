@@ -1,0 +1,31 @@
+#pragma once
+// Draws a mesh with a material at its object's pose, while enabled on an active object.
+// sharedMaterial may be used by many renderers; material() gives this renderer its own copy the
+// first time it is called (so fading one mark does not fade them all).
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+class MeshRenderer : public Component {
+  public:
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat)
+        : mesh(std::move(m)), sharedMaterial(std::move(mat)) {}
+
+    std::shared_ptr<Mesh> mesh;                // nothing is drawn without one
+    std::shared_ptr<Material> sharedMaterial;  // null draws the default white material
+    bool castShadows = true;
+
+    Material& material();
+    // The mesh bounds carried into world space (an enclosing box), metres.
+    Bounds worldBounds() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    bool ownsMaterial_ = false;
+};

@@ -1,0 +1,45 @@
+#include "engine/render/Texture.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/core/Log.h"
+
+namespace {
+std::atomic<uint64_t> gNextTextureId{1};
+}
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string name)
+    : name_(std::move(name)),
+      width_(width),
+      height_(height),
+      pixels_(std::move(rgba)),
+      id_(gNextTextureId++) {
+    const size_t want = static_cast<size_t>(std::max(0, width_)) * std::max(0, height_) * 4;
+    if (width_ <= 0 || height_ <= 0 || pixels_.size() != want) {
+        Log::Error(
+            "texture '{}': {}x{} with {} bytes of pixels is not an RGBA image; using 1x1 "
+            "white",
+            name_, width_, height_, pixels_.size());
+        width_ = height_ = 1;
+        pixels_.assign(4, 255);
+    }
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        Log::Error("texture {}: cannot read the image ({})", path, stbi_failure_reason());
+        return nullptr;
+    }
+    std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return std::make_shared<Texture>(w, h, std::move(rgba), path);
+}
+
+std::shared_ptr<Texture> Texture::Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    return std::make_shared<Texture>(1, 1, std::vector<uint8_t>{r, g, b, a}, "Solid");
+}
