@@ -1,0 +1,7 @@
+#include "game/combat/weapons/WeaponBehavior.h"
+
+void WeaponBehavior::CancelWeaponPull(bool) {}
+
+bool WeaponBehavior::CheckForReload() {
+    return false;
+}
