@@ -1,0 +1,136 @@
+#include "game/mission/content/LevelPlacement.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+namespace {
+constexpr float kMaxWallDistance = 25.0f;  // metres from a demolition point to its wall parts
+
+struct Checker {
+    const EnvironmentData& environment;
+    const EnvironmentGeometry& geometry;
+    ContentReport& report;
+
+    void Stands(const glm::vec3& feet, const std::string& path) {
+        if (auto why = geometry.WhyCannotStand(feet)) report.Fault(path, *why);
+    }
+    void Route(const std::vector<glm::vec3>& points, const std::string& path) {
+        for (size_t i = 0; i < points.size(); ++i) Stands(points[i], fmt::format("{}/{}", path, i));
+    }
+    void Inside(const glm::vec3& point, const std::string& path) {
+        if (!environment.InsideBounds(point))
+            report.Fault(path, "outside the environment's bounds");
+    }
+    void InAir(const glm::vec3& point, const std::string& path) {
+        if (!environment.InsideBounds(point)) {
+            report.Fault(path, "outside the environment's bounds");
+        } else if (const auto* solid = geometry.SolidAt(point)) {
+            report.Fault(path, fmt::format("inside '{}' of the environment", solid->name));
+        }
+    }
+};
+
+// Whether the segment a-b passes through the axis-aligned box (centre, size).
+bool SegmentCrossesBox(const glm::vec3& a, const glm::vec3& b, const glm::vec3& centre,
+                       const glm::vec3& size) {
+    const glm::vec3 lo = centre - size * 0.5f;
+    const glm::vec3 hi = centre + size * 0.5f;
+    float enter = 0, exit = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float delta = b[axis] - a[axis];
+        if (std::abs(delta) < 1e-6f) {
+            if (a[axis] < lo[axis] || a[axis] > hi[axis]) return false;
+            continue;
+        }
+        float t0 = (lo[axis] - a[axis]) / delta;
+        float t1 = (hi[axis] - a[axis]) / delta;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+        if (enter > exit) return false;
+    }
+    return true;
+}
+}  // namespace
+
+void LevelPlacement::Check(const LevelData& level, const EnvironmentData& environment,
+                           const EnvironmentGeometry& geometry, ContentReport& report) {
+    Checker check{environment, geometry, report};
+    check.Stands(level.playerPosition, "/playerPosition");
+    if (const auto* region = environment.FindRegion(level.region)) {
+        if (!region->Contains(level.playerPosition)) {
+            report.Fault("/playerPosition",
+                         fmt::format("outside the level's region '{}'", level.region));
+        }
+    }
+    for (size_t i = 0; i < level.enemies.size(); ++i) {
+        const auto& enemy = level.enemies[i];
+        check.Stands(enemy.position, fmt::format("/enemies/{}/position", i));
+        if (enemy.patrol)
+            check.Route(enemy.patrol->waypoints, fmt::format("/enemies/{}/patrol/waypoints", i));
+    }
+    for (size_t i = 0; i < level.partners.size(); ++i) {
+        check.Stands(level.partners[i].position, fmt::format("/partners/{}/position", i));
+    }
+    for (size_t i = 0; i < level.demolition.size(); ++i) {
+        const auto& point = level.demolition[i];
+        check.Stands(point.position, fmt::format("/demolition/{}/position", i));
+        for (size_t p = 0; p < point.wall.size(); ++p) {
+            const std::string path = fmt::format("/demolition/{}/wall/{}/position", i, p);
+            const glm::vec3 offset = point.wall[p].position - point.position;
+            const float distance = glm::length(glm::vec2(offset.x, offset.z));
+            if (distance > kMaxWallDistance) {
+                report.Fault(path,
+                             fmt::format("{:.0f} m from its demolition point (at most {:.0f})",
+                                         distance, kMaxWallDistance));
+            } else {
+                check.Inside(point.wall[p].position, path);
+            }
+        }
+    }
+    for (size_t i = 0; i < level.props.size(); ++i) {
+        const auto& prop = level.props[i];
+        const std::string path = fmt::format("/props/{}/position", i);
+        switch (prop.type) {
+            case PropType::ExplosiveBarrel:
+            case PropType::Vehicle:
+            case PropType::Mine:
+            case PropType::CoinChest:
+                check.Stands(prop.position, path);
+                break;
+            case PropType::RandomExplosion:
+                for (size_t p = 0; p < prop.minPo.size(); ++p) {
+                    check.Inside(prop.minPo[p], fmt::format("/props/{}/minPo/{}", i, p));
+                }
+                break;
+            default:
+                check.Inside(prop.position, path);
+                break;
+        }
+    }
+    for (size_t i = 0; i < level.spawners.size(); ++i) {
+        check.Stands(level.spawners[i].position, fmt::format("/spawners/{}/position", i));
+        check.Route(level.spawners[i].route, fmt::format("/spawners/{}/route", i));
+    }
+    if (level.helicopter) {
+        const auto& pass = *level.helicopter;
+        for (size_t i = 0; i < pass.route.size(); ++i) {
+            check.InAir(pass.route[i], fmt::format("/helicopter/route/{}", i));
+        }
+        bool crosses = false;
+        for (size_t i = 1; i < pass.route.size(); ++i) {
+            crosses = crosses || SegmentCrossesBox(pass.route[i - 1], pass.route[i],
+                                                   pass.dropZonePosition, pass.dropZoneSize);
+        }
+        if (!crosses) {
+            report.Fault("/helicopter/dropZone",
+                         "the helicopter's route never enters it, so nobody would be dropped");
+        }
+        for (size_t i = 0; i < pass.ObjectActive.size(); ++i) {
+            check.InAir(pass.ObjectActive[i].genposition,
+                        fmt::format("/helicopter/ObjectActive/{}/genposition", i));
+        }
+    }
+}

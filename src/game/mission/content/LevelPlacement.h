@@ -1,0 +1,14 @@
+#pragma once
+// Checks that a level's object group can be played in the environment: every actor stands on
+// something, clear of walls and water; the player starts in the level's region; walls belong
+// to their demolition points; the helicopter crosses its drop zone. Each fault is reported with
+// the JSON path of the offending value.
+#include "game/mission/content/ContentReport.h"
+#include "game/mission/content/EnvironmentGeometry.h"
+#include "game/mission/content/LevelData.h"
+
+class LevelPlacement {
+  public:
+    static void Check(const LevelData& level, const EnvironmentData& environment,
+                      const EnvironmentGeometry& geometry, ContentReport& report);
+};
