@@ -115,4 +115,12 @@ TEST(ShippedSounds, every_file_in_data_sounds_decodes_as_short_22050_hz_mono) {
         ++count;
     }
     EXPECT_GE(count, 50);
+
+    // Game code names them relative to the data folder.
+    Log::Capture log;
+    AudioClipPtr click = AudioClip::Load("sounds/btn_click.wav");
+    EXPECT_FALSE(click->empty());
+    EXPECT_EQ(click->name(), "btn_click");
+    EXPECT_FALSE(log.Contains("btn_click"));
+    AudioClip::ClearCache();
 }
