@@ -45,7 +45,7 @@ Decal& Decal::Place(Transform& surface, const glm::vec3& point, const glm::vec3&
 }
 
 void Decal::Restart() {
-    fadeStart_ = Time::time + visibleSeconds;
+    placedAt_ = Time::time;
     if (auto* r = GetComponent<MeshRenderer>()) {
         glm::vec4 c = r->material().color();
         c.a = 1.0f;
@@ -63,7 +63,7 @@ void Decal::OnEnable() {
 }
 
 void Decal::Update() {
-    if (Time::time < fadeStart_) return;
+    if (Time::time < placedAt_ + visibleSeconds) return;
     auto* r = GetComponent<MeshRenderer>();
     if (!r) return;
     glm::vec4 c = r->material().color();

@@ -26,7 +26,8 @@ class Decal : public Component {
                         float size, const std::shared_ptr<Material>& material,
                         float spinDegrees = 0.0f);
 
-    // Back to full opacity, the clock restarted (a pooled mark reused).
+    // Back to full opacity, the clock restarted (a pooled mark reused). The fade begins
+    // visibleSeconds after this, read each frame so it may be changed after placing.
     void Restart();
     float alpha() const;  // current "_Color" alpha of the mark
 
@@ -34,5 +35,5 @@ class Decal : public Component {
     void Update() override;
 
   private:
-    double fadeStart_ = 0.0;  // game time the fade begins
+    double placedAt_ = 0.0;  // game time of placing (or of the last Restart)
 };

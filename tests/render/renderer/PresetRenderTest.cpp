@@ -1,0 +1,76 @@
+#include "RenderFixture.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace {
+class PresetRenderTest : public RenderFixture {};
+
+TEST_F(PresetRenderTest, draw_distance_of_the_preset_decides_whether_far_objects_show) {
+    Load([](Scene& s) {
+        GameObject& cam = AddCamera(s, {0, 1, 0}, {0, 1, 1});
+        cam.GetComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+        cam.GetComponent<Camera>()->backgroundColor = glm::vec4(0, 0, 0, 1);
+        GameObject& far = AddMesh(s, "Far", Mesh::Box(glm::vec3(20.0f)), glm::vec4(1), {0, 1, 120});
+        far.GetComponent<MeshRenderer>()->material().SetUnlit(true);
+    });
+    Frames(1);
+    struct Case {
+        int level;
+        bool visible;
+    };
+    for (Case c : {Case{0, false}, Case{1, true}, Case{2, true}}) {
+        QualitySettings::SetQualityLevel(c.level);
+        const RgbaImage img = Draw();
+        EXPECT_EQ(Rgba(img, kWidth / 2, kHeight / 2).r > 200, c.visible) << "level " << c.level;
+    }
+}
+
+TEST_F(PresetRenderTest, only_the_high_preset_casts_the_sun_shadow) {
+    Load([](Scene& s) {
+        AddCamera(s, {0, 6, -0.01f}, {0, 0, 0});
+        AddSun(s, {90, 0, 0});  // straight down
+        AddMesh(s, "Ground", Mesh::Plane(), glm::vec4(1), {0, 0, 0});
+        AddMesh(s, "Roof", Mesh::Box({1.5f, 0.2f, 1.5f}), glm::vec4(1), {1.5f, 2.0f, 0});
+    });
+    Frames(1);
+    // The roof hangs to the camera's right, 2 m up; seen from 6 m, a strip of the ground in
+    // its shadow (x from 0.75 to about 1.15) shows inside its near edge.
+    const glm::vec3 shaded = {0.9f, 0.0f, 0.0f};
+    const glm::vec3 v = Camera::main()->WorldToViewportPoint(shaded);
+    const glm::ivec2 at(v.x * kWidth, (1.0f - v.y) * kHeight);
+    QualitySettings::SetQualityLevel(1);
+    const int lit = Draw().At(at.x, at.y).r;
+    QualitySettings::SetQualityLevel(2);
+    const RgbaImage img = Draw();
+    EXPECT_LT(img.At(at.x, at.y).r, lit - 60)
+        << "shadowed " << int(img.At(at.x, at.y).r) << " lit " << lit;
+    // Open ground stays lit on the high preset.
+    EXPECT_NEAR(img.At(kWidth / 2 - 40, kHeight / 2).r, lit, 3);
+}
+
+TEST_F(PresetRenderTest, particle_budget_and_resolution_follow_the_preset) {
+    ParticleSystem* ps = nullptr;
+    Load([&](Scene& s) {
+        AddCamera(s, {0, 0, -5}, {0, 0, 0});
+        GameObject& go = s.CreateGameObject("Sparks");
+        ps = &go.AddComponent<ParticleSystem>();
+        ps->emissionRate = 0;
+        ps->startSpeed = 0;
+        ps->startSize = 0.05f;
+        ps->maxParticles = 10000;
+    });
+    QualitySettings::SetQualityLevel(0);
+    ps->Emit(5000);
+    EXPECT_EQ(ps->particleCount(), QualitySettings::Preset(0).particleBudget);
+    Draw();
+    EXPECT_EQ(Renderer::Get().stats().particles, QualitySettings::Preset(0).particleBudget);
+    ps->Clear();
+    QualitySettings::SetQualityLevel(2);
+    ps->Emit(5000);
+    EXPECT_EQ(ps->particleCount(), 5000);
+    // The low preset draws the world smaller and stretches it; the picture keeps its size.
+    QualitySettings::SetQualityLevel(0);
+    const RgbaImage img = Draw();
+    EXPECT_EQ(img.width, kWidth);
+    EXPECT_EQ(img.height, kHeight);
+}
+}  // namespace
