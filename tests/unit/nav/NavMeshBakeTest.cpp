@@ -1,0 +1,249 @@
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "NavFixture.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavMeshCache.h"
+
+namespace {
+float PathLength(const std::vector<glm::vec3>& corners) {
+    float sum = 0.0f;
+    for (size_t i = 1; i < corners.size(); ++i) sum += glm::distance(corners[i - 1], corners[i]);
+    return sum;
+}
+
+// Whether any point of the corner path comes within the xz rectangle |x| < hx, |z| < hz.
+bool PathEnters(const std::vector<glm::vec3>& corners, float hx, float hz) {
+    for (size_t i = 1; i < corners.size(); ++i) {
+        for (float t = 0.0f; t <= 1.0f; t += 0.01f) {
+            const glm::vec3 p = glm::mix(corners[i - 1], corners[i], t);
+            if (std::fabs(p.x) < hx && std::fabs(p.z) < hz) return true;
+        }
+    }
+    return false;
+}
+
+std::vector<uint8_t> ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+void WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+class NavMeshBake : public NavFixture {};
+
+TEST_F(NavMeshBake, path_goes_around_a_wall_and_queries_answer_on_the_mesh) {
+    Scene& scene = Load();
+    NavMesh& nav = NavMesh::For(scene);
+    ASSERT_TRUE(nav.Build(FloorWithWall(), NavMeshSettings{}));
+    EXPECT_EQ(nav.lastSource(), NavBakeSource::Baked);
+    EXPECT_GT(nav.polygonCount(), 0);
+
+    std::vector<glm::vec3> corners;
+    ASSERT_EQ(nav.CalculatePath({-5, 0, 0}, {5, 0, 0}, corners), NavPathStatus::Complete);
+    ASSERT_GE(corners.size(), 3u);
+    EXPECT_NEAR(corners.front().x, -5.0f, 0.05f);
+    EXPECT_NEAR(corners.back().x, 5.0f, 0.05f);
+    EXPECT_FALSE(PathEnters(corners, 0.5f, 6.0f)) << "the path cuts through the wall";
+    // Around the end of the wall: at least 2 × √(5² + 6²) ≈ 15.6 m.
+    EXPECT_GT(PathLength(corners), 15.0f);
+
+    // A target on top of the wall, unreachable from the floor: the path stops short.
+    corners.clear();
+    const NavPathStatus partial = nav.CalculatePath({-5, 0, 0}, {0, 2, 0}, corners);
+    EXPECT_TRUE(partial == NavPathStatus::Partial || partial == NavPathStatus::Invalid);
+    EXPECT_EQ(nav.CalculatePath({-100, 0, 0}, {5, 0, 0}, corners), NavPathStatus::Invalid);
+
+    struct Sample {
+        glm::vec3 at;
+        float within;
+        bool found;
+    };
+    const Sample samples[] = {
+        {{3, 0.5f, 3}, 1.0f, true},   // above the floor
+        {{3, 5.0f, 3}, 1.0f, false},  // too high for the distance
+        {{0, 0, 0}, 0.5f, false},     // inside the wall's foot, more than 0.5 m from open floor
+        {{0, 0, 0}, 2.0f, true},     {{30, 0, 0}, 2.0f, false},  // off the level
+    };
+    for (const Sample& s : samples) {
+        NavMeshHit hit;
+        EXPECT_EQ(nav.SamplePosition(s.at, s.within, hit), s.found)
+            << s.at.x << "," << s.at.y << "," << s.at.z;
+        if (s.found) {
+            EXPECT_LE(hit.distance, s.within);
+            EXPECT_TRUE(nav.IsOnMesh(hit.position));
+        }
+    }
+    EXPECT_TRUE(nav.IsOnMesh({-3, 0, 2}));
+    EXPECT_FALSE(nav.IsOnMesh({0, 0, 2}));      // under the wall
+    EXPECT_FALSE(nav.IsOnMesh({-3, 1.5f, 2}));  // in the air
+    EXPECT_FALSE(nav.IsOnMesh({19.9f, 0, 0}));  // within the agent radius of the floor's edge
+
+    NavMeshHit hit;
+    EXPECT_TRUE(nav.Raycast({-5, 0, 0}, {5, 0, 0}, hit));
+    EXPECT_LT(hit.position.x, -0.5f);
+    EXPECT_GT(hit.position.x, -1.5f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 0.1f);
+    EXPECT_NEAR(hit.distance, hit.position.x + 5.0f, 0.05f);
+    EXPECT_FALSE(nav.Raycast({-5, 0, 8}, {5, 0, 8}, hit));
+    EXPECT_NEAR(hit.position.x, 5.0f, 0.01f);
+}
+
+TEST_F(NavMeshBake, cache_is_reused_until_the_geometry_or_a_setting_changes) {
+    Scene& scene = Load();
+    NavMesh& nav = NavMesh::For(scene);
+    const NavMeshSettings settings;
+    ASSERT_TRUE(nav.Build(FloorWithWall(), settings));
+    ASSERT_EQ(nav.lastSource(), NavBakeSource::Baked);
+    ASSERT_TRUE(std::filesystem::exists(nav.cacheFile()));
+    EXPECT_EQ(nav.cacheFile().parent_path().parent_path(), folder_);
+    std::vector<glm::vec3> baked, cached;
+    nav.CalculatePath({-5, 0, 0}, {5, 0, 0}, baked);
+
+    ASSERT_TRUE(nav.Build(FloorWithWall(), settings));
+    EXPECT_EQ(nav.lastSource(), NavBakeSource::Cache);
+    nav.CalculatePath({-5, 0, 0}, {5, 0, 0}, cached);
+    ASSERT_EQ(cached.size(), baked.size());
+    for (size_t i = 0; i < baked.size(); ++i) EXPECT_EQ(cached[i], baked[i]);
+
+    NavMeshBuildInput moved = FloorWithWall();
+    moved.boxes[0].center.x = 1.0f;
+    NavMeshSettings wider = settings;
+    wider.agentRadius = 0.6f;
+    NavMeshSettings finer = settings;
+    finer.cellSize = 0.2f;
+    NavMeshSettings runTimeOnly = settings;
+    runTimeOnly.maxAgents = 32;  // not baked: the cache still serves
+    struct Change {
+        const char* what;
+        NavMeshBuildInput input;
+        NavMeshSettings settings;
+        NavBakeSource expected;
+    };
+    const Change changes[] = {
+        {"wall moved", moved, settings, NavBakeSource::Baked},
+        {"wall moved, again", moved, settings, NavBakeSource::Cache},
+        {"agent radius", moved, wider, NavBakeSource::Baked},
+        {"cell size", moved, finer, NavBakeSource::Baked},
+        {"crowd size", moved,
+         [&] {
+             NavMeshSettings s = finer;
+             s.maxAgents = runTimeOnly.maxAgents;
+             return s;
+         }(),
+         NavBakeSource::Cache},
+        {"back to the start", FloorWithWall(), settings, NavBakeSource::Baked},
+    };
+    for (const Change& c : changes) {
+        ASSERT_TRUE(nav.Build(c.input, c.settings)) << c.what;
+        EXPECT_EQ(nav.lastSource(), c.expected) << c.what;
+    }
+}
+
+TEST_F(NavMeshBake, damaged_cache_file_is_rebaked_with_a_log_line_and_rewritten) {
+    Scene& scene = Load();
+    NavMesh& nav = NavMesh::For(scene);
+    ASSERT_TRUE(nav.Build(FloorWithWall(), NavMeshSettings{}));
+    const std::filesystem::path file = nav.cacheFile();
+    const std::vector<uint8_t> good = ReadFile(file);
+    ASSERT_GT(good.size(), 200u);
+
+    using Damage = std::function<void(std::vector<uint8_t>&)>;
+    const std::pair<const char*, Damage> cases[] = {
+        {"empty", [](std::vector<uint8_t>& b) { b.clear(); }},
+        {"cut in half", [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); }},
+        {"last byte missing", [](std::vector<uint8_t>& b) { b.pop_back(); }},
+        {"byte appended", [](std::vector<uint8_t>& b) { b.push_back(0); }},
+        {"payload byte flipped", [](std::vector<uint8_t>& b) { b[b.size() / 2] ^= 0x40; }},
+        {"magic", [](std::vector<uint8_t>& b) { b[0] = 'X'; }},
+        {"format", [](std::vector<uint8_t>& b) { b[4] = 99; }},
+        {"layer count", [](std::vector<uint8_t>& b) { b[24] ^= 1; }},
+        {"text", [](std::vector<uint8_t>& b) { b.assign(300, 'a'); }},
+    };
+    for (const auto& [what, damage] : cases) {
+        std::vector<uint8_t> bytes = good;
+        damage(bytes);
+        WriteFile(file, bytes);
+        Log::Capture log;
+        ASSERT_TRUE(nav.Build(FloorWithWall(), NavMeshSettings{})) << what;
+        EXPECT_EQ(nav.lastSource(), NavBakeSource::Baked) << what;
+        EXPECT_TRUE(log.Contains(file.string())) << what;
+        EXPECT_EQ(ReadFile(file), good) << what << ": the rebake rewrote the file";
+    }
+    ASSERT_TRUE(nav.Build(FloorWithWall(), NavMeshSettings{}));
+    EXPECT_EQ(nav.lastSource(), NavBakeSource::Cache);
+}
+
+// A file whose checksum was made to match still has every layer checked before Detour sees it.
+TEST_F(NavMeshBake, cache_layers_with_a_matching_checksum_are_still_checked) {
+    Scene& scene = Load();
+    NavMesh& nav = NavMesh::For(scene);
+    ASSERT_TRUE(nav.Build(Floor(), NavMeshSettings{}));
+    const std::vector<uint8_t> good = ReadFile(nav.cacheFile());
+    NavMeshCache::Expect expect{0, 3, 3, NavMeshSettings{}.tileSize};
+    std::memcpy(&expect.key, good.data() + 8, 8);
+    std::vector<std::vector<uint8_t>> layers;
+    std::string reason;
+    ASSERT_EQ(NavMeshCache::Parse(good.data(), good.size(), expect, layers, reason),
+              NavMeshCache::Fault::None)
+        << reason;
+    ASSERT_FALSE(layers.empty());
+
+    using Forge = std::function<void(std::vector<std::vector<uint8_t>>&)>;
+    const std::pair<const char*, Forge> forgeries[] = {
+        {"tile outside the grid", [](auto& l) { l[0][8] = 50; }},  // tx
+        {"layer width", [](auto& l) { l[0][48] = 10; }},
+        {"packed data cut", [](auto& l) { l[0].resize(l[0].size() - 3); }},
+        {"packed data longer",
+         [](auto& l) {
+             l[0].insert(l[0].end(), {0, 7});
+         }},
+        {"header only", [](auto& l) { l[0].resize(20); }},
+    };
+    for (const auto& [what, forge] : forgeries) {
+        std::vector<std::vector<uint8_t>> forged = layers;
+        forge(forged);
+        const std::vector<uint8_t> bytes = NavMeshCache::Serialize(expect, forged);
+        std::vector<std::vector<uint8_t>> out;
+        EXPECT_EQ(NavMeshCache::Parse(bytes.data(), bytes.size(), expect, out, reason),
+                  NavMeshCache::Fault::Damaged)
+            << what;
+        EXPECT_TRUE(out.empty()) << what;
+    }
+    // Two copies of one layer pass the file checks; Detour refuses the second and the level
+    // is rebaked.
+    std::vector<std::vector<uint8_t>> doubled = layers;
+    doubled.push_back(layers[0]);
+    WriteFile(nav.cacheFile(), NavMeshCache::Serialize(expect, doubled));
+    Log::Capture log;
+    ASSERT_TRUE(nav.Build(Floor(), NavMeshSettings{}));
+    EXPECT_EQ(nav.lastSource(), NavBakeSource::Baked);
+    EXPECT_TRUE(log.Contains("Detour refused"));
+}
+
+TEST_F(NavMeshBake, bad_geometry_is_left_out_and_nothing_walkable_means_no_mesh) {
+    Scene& scene = Load();
+    NavMesh& nav = NavMesh::For(scene);
+    NavMeshBuildInput in = Floor();
+    in.vertices.push_back({NAN, 0, 0});
+    const int nan = int(in.vertices.size() - 1);
+    // Out of range, negative, a corner that is not a number, and a spare pair at the end.
+    in.indices.insert(in.indices.end(), {0, 1, 99, 0, -1, 2, 0, 1, nan, 0, 1});
+    Log::Capture log;
+    ASSERT_TRUE(nav.Build(in, NavMeshSettings{}));
+    EXPECT_TRUE(log.Contains("4 triangles left out"));
+
+    NavMeshBuildInput wallOnly;  // nothing an agent can stand on
+    wallOnly.vertices = {{0, 0, 0}, {0, 5, 0}, {0, 5, 5}};
+    wallOnly.indices = {0, 1, 2};
+    EXPECT_FALSE(nav.Build(wallOnly, NavMeshSettings{}));
+    EXPECT_FALSE(nav.ready());
+    NavMeshHit hit;
+    EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 10.0f, hit));
+    EXPECT_FALSE(nav.Build(NavMeshBuildInput{}, NavMeshSettings{}));
+}
+}  // namespace
