@@ -1,0 +1,154 @@
+// Render figures at 1280×720 offscreen (SDL's offscreen driver; Mesa llvmpipe here) for a
+// reference scene: 1,000 boxes, 5,000 particles and 200 bullet marks, at each quality preset.
+// Per preset: the whole engine frame's CPU time, the same frame waited on with glFinish (the
+// picture actually finished), and what the frame drew. Prints `render.<figure> = VALUE UNIT`.
+// Set BENCH_RENDER_SHOTS=DIR to also save one screenshot per preset there.
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineOptions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Maths.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Decal.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr int kBoxes = 1000;
+constexpr int kParticleSystems = 5;
+constexpr int kParticlesEach = 1000;
+constexpr int kDecals = 200;
+constexpr int kFrames = 40;
+
+void Build(Scene& s) {
+    RenderSettings::fog = true;
+    RenderSettings::fogStartDistance = 40;
+    RenderSettings::fogEndDistance = 160;
+    GameObject& cam = s.CreateGameObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0, 6, -18});
+    cam.transform().LookAt({0, 0, 20});
+    cam.AddComponent<Camera>().farClipPlane = 400;
+    s.CreateGameObject("Sun").transform().SetEulerAngles({45, 30, 0});
+    s.Find("Sun")->AddComponent<Light>();
+
+    GameObject& ground = s.CreateGameObject("Ground");
+    ground.AddComponent<MeshRenderer>(
+        Mesh::Plane(200, 200, 1),
+        std::make_shared<Material>("Ground", glm::vec4(0.45f, 0.5f, 0.4f, 1)));
+    const glm::vec4 colours[4] = {
+        {0.7f, 0.3f, 0.2f, 1}, {0.3f, 0.5f, 0.8f, 1}, {0.8f, 0.7f, 0.3f, 1}, {0.5f, 0.5f, 0.5f, 1}};
+    std::vector<std::shared_ptr<Material>> materials;
+    for (const glm::vec4& c : colours) materials.push_back(std::make_shared<Material>("Crate", c));
+    auto box = Mesh::Box();
+    for (int i = 0; i < kBoxes; ++i) {
+        GameObject& go = s.CreateGameObject("Box");
+        const int x = i % 40, z = i / 40;
+        go.transform().SetPosition({(x - 19.5f) * 2.5f, 0.5f + (i % 3) * 0.25f, z * 3.0f});
+        go.transform().SetEulerAngles({0, static_cast<float>(i * 37 % 90), 0});
+        go.AddComponent<MeshRenderer>(box, materials[i % 4]);
+    }
+    for (int p = 0; p < kParticleSystems; ++p) {
+        GameObject& go = s.CreateGameObject("Smoke");
+        go.transform().SetPosition({(p - 2) * 6.0f, 0.5f, 6.0f + p * 3});
+        go.transform().SetEulerAngles({-90, 0, 0});
+        ParticleSystem& ps = go.AddComponent<ParticleSystem>();
+        ps.maxParticles = kParticlesEach;
+        ps.startLifetime = 2.0f;
+        ps.emissionRate = kParticlesEach / ps.startLifetime;
+        ps.startSpeed = 2.0f;
+        ps.startSize = 0.25f;
+        ps.shapeAngle = 35;
+        ps.colorOverLifetime = {{0, {1, 0.9f, 0.6f, 0.9f}}, {1, {0.4f, 0.4f, 0.4f, 0}}};
+    }
+    auto mark = std::make_shared<Material>("Bullet Hole", glm::vec4(0.05f, 0.05f, 0.05f, 1));
+    for (int d = 0; d < kDecals; ++d) {
+        const glm::vec3 at{(d % 20 - 9.5f) * 1.2f, 0.0f, (d / 20) * 1.5f - 4};
+        Decal& decal = Decal::Place(ground.transform(), at, {0, 1, 0}, 0.3f, mark, d * 7.0f);
+        decal.visibleSeconds = 1e9f;
+    }
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Figures {
+    double cpuMs, finishedMs;
+    RenderStats stats;
+};
+
+Figures Measure(int preset) {
+    Engine& e = Engine::Get();
+    QualitySettings::SetQualityLevel(preset);
+    // Let the particle systems fill up to what this preset allows.
+    for (int i = 0; i < 30; ++i) e.Frame(0.1f);
+    std::vector<double> cpu, finished;
+    for (int i = 0; i < kFrames; ++i) {
+        glFinish();
+        const auto t0 = Clock::now();
+        e.Frame(1.0f / 60);
+        const auto t1 = Clock::now();
+        glFinish();
+        const auto t2 = Clock::now();
+        cpu.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        finished.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+    }
+    return {Median(cpu), Median(finished), Renderer::Get().stats()};
+}
+}  // namespace
+
+int main() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Log::SetDebugVisible(false);
+    Console::Get().SetEcho(false);  // only figures on stdout
+    EngineOptions options;
+    options.offscreen = true;
+    options.width = 1280;
+    options.height = 720;
+    Engine::Get().AddModule(CreateRenderModule(options));
+    if (Renderer::Get().isNull()) {
+        std::fprintf(stderr, "bench_render: no OpenGL ES 3 context here; no figures\n");
+        return 1;
+    }
+    SceneManager& sm = SceneManager::Get();
+    sm.Register("Bench", 0, Build);
+    Engine::Get().Connect();
+    sm.LoadScene("Bench");
+    sm.SwitchIfPending();
+    const char* shots = std::getenv("BENCH_RENDER_SHOTS");
+    for (int preset = 0; preset < QualitySettings::kLevels; ++preset) {
+        const Figures f = Measure(preset);
+        std::printf("render.frame_cpu_ms.preset%d = %.2f ms\n", preset, f.cpuMs);
+        std::printf("render.frame_gpu_finished_ms.preset%d = %.2f ms\n", preset, f.finishedMs);
+        std::printf("render.draw_calls.preset%d = %d calls\n", preset, f.stats.drawCalls);
+        std::printf("render.triangles.preset%d = %lld triangles\n", preset, f.stats.triangles);
+        std::printf("render.instances.preset%d = %d instances\n", preset, f.stats.instances);
+        std::printf("render.particles_drawn.preset%d = %d particles\n", preset, f.stats.particles);
+        if (shots) {
+            Screenshot::Capture(std::string(shots) + "/render-preset" + std::to_string(preset) +
+                                ".png");
+            Engine::Get().Frame(1.0f / 60);
+        }
+    }
+    Engine::Get().Shutdown();
+    return 0;
+}
