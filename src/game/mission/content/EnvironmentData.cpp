@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "game/mission/content/ContentNames.h"
+#include "game/mission/content/JsonText.h"
 #include "game/mission/content/ObjectReader.h"
 
 namespace {
@@ -276,13 +277,9 @@ EnvironmentData EnvironmentData::Parse(std::string_view text, ContentReport& rep
 
 EnvironmentData EnvironmentData::ParseDocument(std::string_view text, ContentReport& report) {
     EnvironmentData environment;
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& error) {
-        report.Fault("/", fmt::format("not valid JSON ({})", error.what()));
-        return environment;
-    }
+    const auto parsed = JsonText::Parse(text, report);
+    if (!parsed) return environment;
+    const nlohmann::json& document = *parsed;
     ObjectReader root(document, "", report);
     if (!root.valid()) return environment;
     int format = kFormatVersion;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/mission/content/EnvironmentGeometry.h"
+#include "game/mission/content/JsonText.h"
 #include "game/mission/content/LevelParser.h"
 #include "game/mission/content/LevelPlacement.h"
 
@@ -76,13 +77,9 @@ std::optional<LevelData> LevelData::Parse(std::string_view file, std::string_vie
             report.Fault("/", fmt::format("larger than {} bytes", kMaxFileBytes));
             return std::nullopt;
         }
-        nlohmann::json document;
-        try {
-            document = nlohmann::json::parse(text);
-        } catch (const nlohmann::json::exception& error) {
-            report.Fault("/", fmt::format("not valid JSON ({})", error.what()));
-            return std::nullopt;
-        }
+        const auto parsed = JsonText::Parse(text, report);
+        if (!parsed) return std::nullopt;
+        const nlohmann::json& document = *parsed;
         if (environment != nullptr && !environment->valid) environment = nullptr;
         LevelData level;
         level.file = std::string(file);
