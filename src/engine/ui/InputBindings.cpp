@@ -1,0 +1,336 @@
+#include "engine/ui/InputBindings.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Input.h"
+
+using nlohmann::json;
+
+namespace {
+const std::vector<std::string> kNone;
+
+std::optional<InputBindings::Code> KeyOrMouse(const std::string& name) {
+    static const std::map<std::string, int> mouse = {{"Mouse Left", SDL_BUTTON_LEFT},
+                                                     {"Mouse Middle", SDL_BUTTON_MIDDLE},
+                                                     {"Mouse Right", SDL_BUTTON_RIGHT},
+                                                     {"Mouse X1", SDL_BUTTON_X1},
+                                                     {"Mouse X2", SDL_BUTTON_X2}};
+    if (auto it = mouse.find(name); it != mouse.end())
+        return InputBindings::Code{InputBindings::Code::Mouse, it->second};
+    const SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
+    if (sc == SDL_SCANCODE_UNKNOWN) return std::nullopt;
+    return InputBindings::Code{InputBindings::Code::Key, static_cast<int>(sc)};
+}
+
+std::optional<InputBindings::Code> PadButton(const std::string& name) {
+    const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
+    if (b == SDL_CONTROLLER_BUTTON_INVALID) return std::nullopt;
+    return InputBindings::Code{InputBindings::Code::Pad, static_cast<int>(b)};
+}
+
+int Scancode(const std::string& name) {
+    return static_cast<int>(SDL_GetScancodeFromName(name.c_str()));
+}
+
+std::string Describe(const std::vector<InputBindings::Code>& codes) {
+    std::string out;
+    for (const auto& c : codes) {
+        if (!out.empty()) out += ", ";
+        switch (c.device) {
+            case InputBindings::Code::Key:
+                out += SDL_GetScancodeName(static_cast<SDL_Scancode>(c.code));
+                break;
+            case InputBindings::Code::Mouse:
+                out += "mouse " + std::to_string(c.code);
+                break;
+            case InputBindings::Code::Pad:
+                out += SDL_GameControllerGetStringForButton(
+                    static_cast<SDL_GameControllerButton>(c.code));
+                break;
+        }
+    }
+    return out.empty() ? "nothing" : out;
+}
+
+using Lookup = std::optional<InputBindings::Code> (*)(const std::string&);
+
+// One section of button bindings ("keyboard" or "gamepad.buttons"): each entry replaces the
+// codes of its device for that name; a bad entry keeps them.
+void ReadButtons(const json& section, const std::string& where, InputBindings::Code::Device device,
+                 Lookup lookup, const char* what,
+                 std::map<std::string, std::vector<InputBindings::Code>>& buttons,
+                 const std::string& file) {
+    if (!section.is_object()) {
+        Log::Error("{}: {} must be an object; using the default bindings there", file, where);
+        return;
+    }
+    for (auto it = section.begin(); it != section.end(); ++it) {
+        const std::string& name = it.key();
+        if (!Input::IsKnownButton(name)) {
+            Log::Error("{}: {} \"{}\": no button of that name; entry ignored", file, where, name);
+            continue;
+        }
+        // Keyboard entries (keys and mouse buttons) and controller entries replace only their
+        // own device's codes for the name.
+        auto sameDevice = [device](const InputBindings::Code& c) {
+            return (device == InputBindings::Code::Pad) == (c.device == InputBindings::Code::Pad);
+        };
+        std::vector<InputBindings::Code> mine;
+        std::string fault;
+        if (!it->is_array()) {
+            fault = std::string("must be a list of ") + what + " names";
+        } else {
+            for (const json& v : *it) {
+                std::optional<InputBindings::Code> code;
+                if (v.is_string()) code = lookup(v.get<std::string>());
+                if (!code) {
+                    fault = std::string("unknown ") + what + " '" +
+                            (v.is_string() ? v.get<std::string>() : v.dump()) + "'";
+                    break;
+                }
+                mine.push_back(*code);
+            }
+        }
+        auto& codes = buttons[name];
+        if (!fault.empty()) {
+            std::vector<InputBindings::Code> kept;
+            std::copy_if(codes.begin(), codes.end(), std::back_inserter(kept), sameDevice);
+            Log::Error("{}: {} \"{}\": {}; keeping the default ({})", file, where, name, fault,
+                       Describe(kept));
+            continue;
+        }
+        std::erase_if(codes, sameDevice);
+        codes.insert(codes.end(), mine.begin(), mine.end());
+    }
+}
+
+std::optional<InputBindings::PadAxis> ReadPadAxis(const json& v) {
+    InputBindings::PadAxis a;
+    if (v.is_string()) {
+        std::string name = v.get<std::string>();
+        if (!name.empty() && name[0] == '-') {
+            a.sign = -1.0f;
+            name.erase(0, 1);
+        }
+        a.axis = SDL_GameControllerGetAxisFromString(name.c_str());
+        if (a.axis == SDL_CONTROLLER_AXIS_INVALID) return std::nullopt;
+        return a;
+    }
+    if (v.is_object() && v.contains("positive") && v.contains("negative") &&
+        v["positive"].is_string() && v["negative"].is_string() && v.size() == 2) {
+        auto p = PadButton(v["positive"].get<std::string>());
+        auto n = PadButton(v["negative"].get<std::string>());
+        if (!p || !n) return std::nullopt;
+        a.positive = p->code;
+        a.negative = n->code;
+        return a;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+InputBindings InputBindings::Defaults() {
+    InputBindings b;
+    auto key = [&b](const std::string& name, std::initializer_list<const char*> keys) {
+        for (const char* k : keys) b.buttons_[name].push_back(*KeyOrMouse(k));
+    };
+    auto pad = [&b](const std::string& name, const char* button) {
+        b.buttons_[name].push_back(*PadButton(button));
+    };
+    key("Forward", {"W"});
+    key("Back", {"S"});
+    key("Left", {"A"});
+    key("Right", {"D"});
+    key("Fire", {"Mouse Left"});
+    key("Zoom", {"Mouse Right"});
+    key("Reload", {"R"});
+    key("Jump", {"Space"});
+    key("Crouch", {"C"});
+    key("Prone", {"Z"});
+    key("Sprint", {"Left Shift"});
+    key("Lean Left", {"Q"});
+    key("Lean Right", {"E"});
+    key("Use", {"F"});
+    key("Throw Grenade", {"G"});
+    key("Melee Attack", {"V"});
+    key("Bullet Time", {"B"});
+    for (int i = 0; i <= 9; ++i) {
+        const std::string digit = std::to_string(i);
+        key("Select Weapon " + digit, {digit.c_str()});
+    }
+    key("Pause", {"Escape"});
+    key("HealthRecover", {"H"});
+
+    pad("Jump", "a");
+    pad("Crouch", "b");
+    pad("Reload", "x");
+    pad("Select Next Weapon", "y");
+    pad("Throw Grenade", "leftshoulder");
+    pad("Melee Attack", "rightshoulder");
+    pad("Sprint", "leftstick");
+    pad("Use", "rightstick");
+    pad("Pause", "start");
+    pad("Toggle Camera", "back");
+
+    b.padAxes_["Joystick Move X"] = *ReadPadAxis("leftx");
+    b.padAxes_["Joystick Move Y"] = *ReadPadAxis("-lefty");
+    b.padAxes_["Joystick Look X"] = *ReadPadAxis("rightx");
+    b.padAxes_["Joystick Look Y"] = *ReadPadAxis("-righty");
+    b.padAxes_["Xbox L Trigger"] = *ReadPadAxis("lefttrigger");
+    b.padAxes_["Xbox R Trigger"] = *ReadPadAxis("righttrigger");
+    b.padAxes_["Xbox Dpad X"] = *ReadPadAxis(json{{"positive", "dpright"}, {"negative", "dpleft"}});
+    b.padAxes_["Xbox Dpad Y"] = *ReadPadAxis(json{{"positive", "dpup"}, {"negative", "dpdown"}});
+
+    b.mouseScale_ = {{"Mouse X", 0.1f}, {"Mouse Y", 0.1f}, {"Mouse Scroll Wheel", 0.1f}};
+    b.Index();
+    return b;
+}
+
+InputBindings InputBindings::Parse(const std::string& text, const std::string& file) {
+    InputBindings b = Defaults();
+    json root = json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        Log::Error("{}: not a JSON object; using the default bindings", file);
+        return b;
+    }
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const std::string& section = it.key();
+        if (section == "keyboard") {
+            ReadButtons(*it, "keyboard", Code::Key, KeyOrMouse, "key", b.buttons_, file);
+        } else if (section == "mouse") {
+            if (!it->is_object()) {
+                Log::Error("{}: mouse must be an object; using the default scales", file);
+                continue;
+            }
+            for (auto m = it->begin(); m != it->end(); ++m) {
+                if (!b.mouseScale_.count(m.key())) {
+                    Log::Error("{}: mouse \"{}\": no mouse axis of that name; entry ignored", file,
+                               m.key());
+                } else if (!m->is_number() || !std::isfinite(m->get<double>())) {
+                    Log::Error("{}: mouse \"{}\": must be a number; keeping the default ({})", file,
+                               m.key(), b.mouseScale_[m.key()]);
+                } else {
+                    b.mouseScale_[m.key()] = m->get<float>();
+                }
+            }
+        } else if (section == "keyAxes") {
+            if (!it->is_object()) {
+                Log::Error("{}: keyAxes must be an object; entry ignored", file);
+                continue;
+            }
+            for (auto k = it->begin(); k != it->end(); ++k) {
+                const json& v = *k;
+                KeyAxis axis;
+                bool ok = Input::IsKnownAxis(k.key()) && v.is_object() && v.contains("positive") &&
+                          v.contains("negative") && v["positive"].is_string() &&
+                          v["negative"].is_string();
+                if (ok) {
+                    axis.positive = Scancode(v["positive"].get<std::string>());
+                    axis.negative = Scancode(v["negative"].get<std::string>());
+                    ok = axis.positive != 0 && axis.negative != 0;
+                }
+                if (ok && v.contains("speed")) {
+                    ok = v["speed"].is_number() && v["speed"].get<double>() > 0.0;
+                    if (ok) axis.speed = v["speed"].get<float>();
+                }
+                if (!ok) {
+                    Log::Error(
+                        "{}: keyAxes \"{}\": needs a known axis name and "
+                        "{{\"positive\": KEY, \"negative\": KEY}}; entry ignored",
+                        file, k.key());
+                    continue;
+                }
+                b.keyAxes_[k.key()] = axis;
+            }
+        } else if (section == "gamepad") {
+            if (!it->is_object()) {
+                Log::Error("{}: gamepad must be an object; using the default bindings there", file);
+                continue;
+            }
+            for (auto g = it->begin(); g != it->end(); ++g) {
+                if (g.key() == "buttons") {
+                    ReadButtons(*g, "gamepad.buttons", Code::Pad, PadButton, "controller button",
+                                b.buttons_, file);
+                } else if (g.key() == "axes" && g->is_object()) {
+                    for (auto a = g->begin(); a != g->end(); ++a) {
+                        if (!Input::IsKnownAxis(a.key())) {
+                            Log::Error(
+                                "{}: gamepad.axes \"{}\": no axis of that name; entry "
+                                "ignored",
+                                file, a.key());
+                            continue;
+                        }
+                        if (auto axis = ReadPadAxis(*a)) {
+                            b.padAxes_[a.key()] = *axis;
+                        } else {
+                            Log::Error("{}: gamepad.axes \"{}\": bad value {}; keeping the default",
+                                       file, a.key(), a->dump());
+                        }
+                    }
+                } else {
+                    Log::Error("{}: gamepad.{}: unknown entry; ignored", file, g.key());
+                }
+            }
+        } else {
+            Log::Error("{}: \"{}\": unknown section; ignored", file, section);
+        }
+    }
+    b.Index();
+    return b;
+}
+
+InputBindings InputBindings::Load(const std::string& path) {
+    std::filesystem::path p(path);
+    if (p.is_relative()) p = std::filesystem::path(BREACHLINE_DATA_DIR) / p;
+    std::ifstream in(p);
+    if (!in) {
+        Log::Error("{}: cannot read the input bindings; using the defaults", p.string());
+        return Defaults();
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), p.filename().string());
+}
+
+void InputBindings::Index() {
+    byKey_.clear();
+    byMouse_.clear();
+    byPad_.clear();
+    for (const auto& [name, codes] : buttons_)
+        for (const Code& c : codes) {
+            auto& table = c.device == Code::Key     ? byKey_
+                          : c.device == Code::Mouse ? byMouse_
+                                                    : byPad_;
+            table[c.code].push_back(name);
+        }
+}
+
+const std::vector<std::string>& InputBindings::ButtonsForKey(int scancode) const {
+    auto it = byKey_.find(scancode);
+    return it == byKey_.end() ? kNone : it->second;
+}
+
+const std::vector<std::string>& InputBindings::ButtonsForMouse(int button) const {
+    auto it = byMouse_.find(button);
+    return it == byMouse_.end() ? kNone : it->second;
+}
+
+const std::vector<std::string>& InputBindings::ButtonsForPad(int button) const {
+    auto it = byPad_.find(button);
+    return it == byPad_.end() ? kNone : it->second;
+}
+
+float InputBindings::MouseScale(const std::string& axis) const {
+    auto it = mouseScale_.find(axis);
+    return it == mouseScale_.end() ? 0.0f : it->second;
+}
