@@ -24,7 +24,7 @@ bool GlRenderer::Init() {
 }
 
 TextureId GlRenderer::CreateTexture(int w, int h, const uint8_t* rgba) {
-    const TextureId id = textures_.Create(w, h, rgba, true, false);
+    const TextureId id = textures_.Create(w, h, rgba, GlTextures::Filter::Linear, false);
     if (!id) Log::Error("CreateTexture: a {}x{} image is not valid; using white", w, h);
     return id;
 }

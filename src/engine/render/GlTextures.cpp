@@ -3,7 +3,7 @@
 GlTextures::GlTextures() {
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
-    Upload(white_, 1, 1, white, false);
+    Upload(white_, 1, 1, white, Filter::Nearest);
 }
 
 GlTextures::~GlTextures() {
@@ -11,32 +11,36 @@ GlTextures::~GlTextures() {
     glDeleteTextures(1, &white_);
 }
 
-void GlTextures::Upload(GLuint handle, int w, int h, const uint8_t* rgba, bool smooth) {
+void GlTextures::Upload(GLuint handle, int w, int h, const uint8_t* rgba, Filter filter) {
     glBindTexture(GL_TEXTURE_2D, handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    // UI images are drawn near 1:1 and font atlases change often: no mipmaps for them.
+    if (filter == Filter::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+    const GLint min = filter == Filter::Mipmapped ? GL_LINEAR_MIPMAP_LINEAR
+                      : filter == Filter::Linear  ? GL_LINEAR
+                                                  : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                    filter == Filter::Nearest ? GL_NEAREST : GL_LINEAR);
 }
 
-TextureId GlTextures::Create(int w, int h, const uint8_t* rgba, bool smooth, bool repeat) {
+TextureId GlTextures::Create(int w, int h, const uint8_t* rgba, Filter filter, bool repeat) {
     if (w <= 0 || h <= 0 || !rgba) return 0;
     GLuint handle = 0;
     glGenTextures(1, &handle);
-    Upload(handle, w, h, rgba, smooth);
+    Upload(handle, w, h, rgba, filter);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    entries_[next_] = {handle, smooth};
+    entries_[next_] = {handle, filter};
     return next_++;
 }
 
 bool GlTextures::Update(TextureId id, int w, int h, const uint8_t* rgba) {
     auto it = entries_.find(id);
     if (it == entries_.end() || w <= 0 || h <= 0 || !rgba) return false;
-    Upload(it->second.handle, w, h, rgba, it->second.smooth);
+    Upload(it->second.handle, w, h, rgba, it->second.filter);
     return true;
 }
 
@@ -56,8 +60,8 @@ GLuint GlTextures::Of(const std::shared_ptr<Texture>& t) {
     if (!t) return white_;
     auto it = copies_.find(t->id());
     if (it == copies_.end()) {
-        const TextureId id =
-            Create(t->width(), t->height(), t->pixels().data(), t->smooth, t->repeat);
+        const TextureId id = Create(t->width(), t->height(), t->pixels().data(),
+                                    t->smooth ? Filter::Mipmapped : Filter::Nearest, t->repeat);
         it = copies_.emplace(t->id(), Copy{id, t->version(), t}).first;
     } else if (it->second.version != t->version()) {
         Update(it->second.id, t->width(), t->height(), t->pixels().data());

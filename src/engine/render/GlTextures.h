@@ -16,7 +16,9 @@ class GlTextures {
     GlTextures(const GlTextures&) = delete;
     GlTextures& operator=(const GlTextures&) = delete;
 
-    TextureId Create(int w, int h, const uint8_t* rgba, bool smooth, bool repeat);
+    enum class Filter { Nearest, Linear, Mipmapped };  // UI: Linear; materials: Mipmapped
+
+    TextureId Create(int w, int h, const uint8_t* rgba, Filter filter, bool repeat);
     bool Update(TextureId id, int w, int h, const uint8_t* rgba);
     void Destroy(TextureId id);
     GLuint Handle(TextureId id) const;  // the white texture for unknown ids
@@ -29,14 +31,14 @@ class GlTextures {
   private:
     struct Entry {
         GLuint handle;
-        bool smooth;
+        Filter filter;
     };
     struct Copy {
         TextureId id;
         uint64_t version;
         std::weak_ptr<Texture> source;
     };
-    void Upload(GLuint handle, int w, int h, const uint8_t* rgba, bool smooth);
+    void Upload(GLuint handle, int w, int h, const uint8_t* rgba, Filter filter);
 
     std::unordered_map<TextureId, Entry> entries_;
     std::unordered_map<uint64_t, Copy> copies_;  // by Texture::id()

@@ -104,3 +104,7 @@ void RenderModule::Render(Scene& scene) {
                 std::chrono::duration<float, std::milli>(now - lastPresent_).count());
     lastPresent_ = now;
 }
+
+void RenderModule::EndFrame() {
+    renderer_->DiscardUi();
+}

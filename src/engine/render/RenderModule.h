@@ -5,6 +5,7 @@
 //               F3 developer overlay
 //   LateFrame   particle systems advance on game time
 //   Render      cameras, fade, UI batch, queued screenshots, present
+//   EndFrame    a UI batch left undrawn (no active scene) is dropped
 #include <chrono>
 #include <memory>
 
@@ -23,6 +24,7 @@ class RenderModule : public EngineModule {
     void PollEvents() override;
     void LateFrame(Scene& scene) override;
     void Render(Scene& scene) override;
+    void EndFrame() override;
     void Shutdown() override;
 
     Window* window() const { return window_.get(); }

@@ -33,6 +33,8 @@ class Renderer {
     // Appended to this frame's UI; several submitters may share a frame.
     void SubmitUi(UiBatch batch);
     const UiBatch& pendingUi() const { return ui_; }
+    // Drops a batch no frame drew (no active scene this frame), so it never piles up.
+    void DiscardUi() { ui_ = {}; }
 
     // Draws the frame into the back buffer without presenting it.
     virtual void RenderFrame(Scene& scene) = 0;
