@@ -236,9 +236,10 @@ void Font::Clear() {
 }
 
 TextureId Font::texture() {
-    if (!UiTextures::SameRenderer()) {
+    if (textureGeneration_ != UiTextures::generation()) {
         textureId_ = 0;
         dirty_ = true;
+        textureGeneration_ = UiTextures::generation();
     }
     if (dirty_) {
         textureId_ = UiTextures::Upload(textureId_, atlasW_, atlasH_, atlas_.data());

@@ -65,4 +65,5 @@ class Font {
     uint64_t generation_ = 1;
     bool dirty_ = true;
     TextureId textureId_ = 0;
+    uint64_t textureGeneration_ = 0;  // UiTextures generation textureId_ belongs to
 };

@@ -25,6 +25,7 @@
 
 UiModule::UiModule(const EngineOptions& options) : options_(options) {
     Input::SetTouchMode(options.touch);
+    UiTextures::ForgetAll();  // ids of an earlier renderer mean nothing to this run's
     sdl_ = std::make_unique<SdlInput>(InputBindings::Load(kBindingsFile));
     UiCommands::Register();
     Attach();
@@ -127,6 +128,7 @@ void UiModule::Shutdown() {
     Detach();
     sdl_.reset();
     Input::Reset();
+    UiTextures::ForgetAll();
 }
 
 std::unique_ptr<EngineModule> CreateUiModule(const EngineOptions& options) {

@@ -14,6 +14,7 @@ struct Entry {
 
 struct Cache {
     Renderer* owner = nullptr;
+    uint64_t generation = 1;
     std::unordered_map<uint64_t, Entry> entries;
 };
 
@@ -28,6 +29,7 @@ Renderer& Current() {
     if (c.owner != &r) {
         c.entries.clear();
         c.owner = &r;
+        ++c.generation;
     }
     return r;
 }
@@ -56,7 +58,7 @@ TextureId UiTextures::Upload(TextureId existing, int w, int h, const uint8_t* rg
 }
 
 void UiTextures::Release(TextureId id) {
-    if (id != 0 && SameRenderer()) Renderer::Get().DestroyTexture(id);
+    if (id != 0 && C().owner == &Renderer::Get()) Renderer::Get().DestroyTexture(id);
 }
 
 void UiTextures::Sweep() {
@@ -68,6 +70,14 @@ void UiTextures::Sweep() {
     });
 }
 
-bool UiTextures::SameRenderer() {
-    return C().owner == &Renderer::Get();
+void UiTextures::ForgetAll() {
+    Cache& c = C();
+    c.entries.clear();
+    c.owner = nullptr;
+    ++c.generation;
+}
+
+uint64_t UiTextures::generation() {
+    Current();  // notices a renderer that changed since the last call
+    return C().generation;
 }

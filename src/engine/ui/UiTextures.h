@@ -1,7 +1,9 @@
 #pragma once
 // The UI's textures in the renderer: images used by sprites are uploaded on first draw and
 // again when their pixels change; the renderer's copy goes when the last sprite using it does.
-// A change of renderer (a new window, tests) drops every id, which belonged to the old one.
+// A change of renderer (a new window, tests) drops every id, which belonged to the old one: the
+// UI module forgets them whenever it starts or shuts down, since a renderer comes and goes with
+// the render module.
 #include <cstdint>
 #include <memory>
 
@@ -17,6 +19,8 @@ class UiTextures {
     static void Release(TextureId id);
     // Frees the renderer copies of images nobody uses any more; once a frame.
     static void Sweep();
-    // True while ids made earlier are still the current renderer's.
-    static bool SameRenderer();
+    // Drops every id without freeing it (its renderer is gone or going).
+    static void ForgetAll();
+    // Changes whenever ids made earlier stop being valid.
+    static uint64_t generation();
 };

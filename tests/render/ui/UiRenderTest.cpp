@@ -1,0 +1,156 @@
+// The UI drawn for real offscreen: panels, images with fills, text from the font atlas, the
+// touch kit, world text, read back from the screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/EngineOptions.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMesh.h"
+#include "engine/ui/TouchController.h"
+#include "engine/ui/TouchZone.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiModule.h"
+
+class UiRenderTest : public ::testing::Test {
+  protected:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 360;  // half the reference: canvas scale 0.5
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Time::Reset();
+        Input::Reset();
+        EngineOptions options;
+        options.offscreen = true;
+        options.touch = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        Engine::Get().AddModule(CreateRenderModule(options));
+        if (Renderer::Get().isNull()) GTEST_SKIP() << "no OpenGL ES 3 context can be made here";
+        Engine::Get().AddModule(CreateUiModule(options));
+    }
+    void TearDown() override {
+        Engine::Get().Shutdown();
+        Input::SetTouchMode(false);
+        Time::Reset();
+    }
+    void Load(std::function<void(Scene&)> build) {
+        SceneManager& sm = SceneManager::Get();
+        sm.Register("Render", 0, std::move(build));
+        Engine::Get().Connect();
+        sm.LoadScene("Render");
+        sm.SwitchIfPending();
+        Engine::Get().Frame(0.02f);
+    }
+    // The scene and its UI as they are now (rows top first).
+    RgbaImage Draw() {
+        Renderer& r = Renderer::Get();
+        r.SubmitUi(Engine::Get().GetModule<UiModule>()->BuildBatch());
+        r.RenderFrame(*SceneManager::Get().active());
+        RgbaImage image;
+        EXPECT_TRUE(r.ReadPixels(image));
+        if (const char* dir = std::getenv("RENDER_TEST_DUMP"))
+            Screenshot::Write(image,
+                              std::string(dir) + "/" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                  ".png");
+        return image;
+    }
+    // Pixels in a box (pixels) whose colour passes a test.
+    static int Count(const RgbaImage& img, int x0, int y0, int x1, int y1,
+                     const std::function<bool(glm::u8vec4)>& test) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(img.At(x, y)) ? 1 : 0;
+        return n;
+    }
+    static bool Reddish(glm::u8vec4 c) { return c.r > 180 && c.g < 60 && c.b < 60; }
+    static bool Bright(glm::u8vec4 c) { return c.r > 180 && c.g > 180 && c.b > 180; }
+};
+
+TEST_F(UiRenderTest, panels_fills_and_text_land_where_the_layout_puts_them) {
+    Image* ring = nullptr;
+    Load([&](Scene& s) {
+        GameObject& cam = s.CreateGameObject("Main Camera");
+        cam.SetTag("MainCamera");
+        Camera& c = cam.AddComponent<Camera>();
+        c.clearFlags = CameraClearFlags::SolidColor;
+        c.backgroundColor = {0, 0, 0, 1};
+        Canvas& canvas = UiFactory::CreateCanvas(s, "Menu");
+        // Reference units: a red bar across the top 100 units, 50 pixels here.
+        UiFactory::CreateImage(canvas.transform(), "Bar", {Anchor::TopLeft, {0, 0}, {1280, 100}},
+                               {1, 0, 0, 1});
+        UiFactory::CreateText(canvas.transform(), "Title", {Anchor::TopLeft, {0, 0}, {1280, 100}},
+                              "MISSION 4", 72.0f);
+        // Chinese, Korean, Japanese: drawn from the CJK font when the system has one, as boxes
+        // otherwise; either way something shows.
+        UiFactory::CreateText(canvas.transform(), "Languages",
+                              {Anchor::TopLeft, {400, 300}, {800, 120}}, "设置 설정 設定 Ñandú",
+                              56.0f);
+        ring = &UiFactory::CreateImage(canvas.transform(), "Timer",
+                                       {Anchor::BottomLeft, {40, -40}, {200, 200}}, {1, 0, 0, 1});
+        ring->type = ImageType::Filled;
+        ring->fillMethod = FillMethod::Radial360;
+        ring->fillAmount = 0.25f;
+    });
+    const RgbaImage img = Draw();
+    ASSERT_EQ(img.width, kWidth);
+    // The bar: red at its ends (the title sits in the middle), black below it.
+    EXPECT_EQ(Count(img, 0, 0, 60, 50, Reddish), 60 * 50);
+    EXPECT_EQ(Count(img, 0, 52, 640, 100, Reddish), 0);
+    // The title: white glyphs in the bar's middle, centred.
+    const int title = Count(img, 200, 5, 440, 45, Bright);
+    EXPECT_GT(title, 300);
+    EXPECT_EQ(Count(img, 0, 0, 150, 50, Bright), 0);
+    EXPECT_GT(Count(img, 200, 150, 600, 210, Bright), 200);
+    // A quarter of the timer from twelve o'clock: the top-right quarter of its square only.
+    // The square covers x 20-120, y 240-340 here.
+    EXPECT_GT(Count(img, 72, 242, 118, 288, Reddish), 40 * 40);
+    EXPECT_EQ(Count(img, 22, 242, 68, 338, Reddish), 0);
+    EXPECT_EQ(Count(img, 72, 292, 118, 338, Reddish), 0);
+}
+
+TEST_F(UiRenderTest, the_touch_kit_draws_its_visible_controls_and_world_text_faces_the_camera) {
+    TouchController* kit = nullptr;
+    Load([&](Scene& s) {
+        GameObject& cam = s.CreateGameObject("Main Camera");
+        cam.SetTag("MainCamera");
+        Camera& c = cam.AddComponent<Camera>();
+        c.clearFlags = CameraClearFlags::SolidColor;
+        c.backgroundColor = {0, 0, 0, 1};
+        Canvas& hud = UiFactory::CreateCanvas(s, "HUD");
+        kit = &UiFactory::CreateTouchController(hud.transform());
+        GameObject& code = s.CreateGameObject("Code");
+        code.transform().SetPosition({0, 0, 5});
+        TextMesh& t = code.AddComponent<TextMesh>();
+        t.text = "7391";
+        t.characterSize = 1.0f;
+        t.color = {1, 0, 0, 1};
+    });
+    TouchZone* fire = kit->GetZone("Fire");
+    const glm::vec2 at = fire->GetComponent<RectTransform>()->screenCenter();
+    RgbaImage img = Draw();
+    auto lit = [](glm::u8vec4 c) { return c.r > 40; };
+    const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+    EXPECT_GT(Count(img, x - 5, y - 5, x + 5, y + 5, lit), 90);
+    // The world text: red digits around the middle of the view.
+    EXPECT_GT(Count(img, 250, 130, 390, 230, Reddish), 200);
+
+    fire->SetHidden(true);
+    img = Draw();
+    EXPECT_EQ(Count(img, x - 5, y - 5, x + 5, y + 5, lit), 0);
+}
