@@ -10,8 +10,13 @@ class Texture {
   public:
     Texture(int width, int height, std::vector<uint8_t> rgba, std::string name = "Texture");
 
+    static constexpr int kMaxSide = 8192;  // pixels; larger images are refused, not allocated
+
     // Null (and a log line naming the file and the reason) when the file cannot be read.
     static std::shared_ptr<Texture> Load(const std::string& path);
+    // The same for an encoded image in memory (a downloaded icon); name is for the log.
+    static std::shared_ptr<Texture> Decode(const uint8_t* bytes, size_t size,
+                                           const std::string& name);
     // A one-colour texture, handy for tests and placeholders.
     static std::shared_ptr<Texture> Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "HeadlessFixture.h"
 #include "engine/core/Console.h"
@@ -104,6 +105,14 @@ TEST_F(RenderServicesTest, textures_load_from_png_and_report_bad_files) {
     EXPECT_EQ(t->pixels(), image.pixels);
     std::remove(good.c_str());
     std::remove(bad.c_str());
+    // A header claiming 9000×9000 is refused before anything that size is allocated.
+    std::ifstream huge(
+        std::string(BREACHLINE_SOURCE_DIR) + "/fuzz/corpus/texture_image/huge_header.png",
+        std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(huge)), {});
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(Texture::Decode(bytes.data(), bytes.size(), "icon.png"), nullptr);
+    EXPECT_TRUE(capture.Contains("texture icon.png: cannot read the image (9000x9000 is larger"));
 }
 
 TEST_F(RenderServicesTest, gltf_triangles_come_in_mirrored_onto_left_handed_axes) {
