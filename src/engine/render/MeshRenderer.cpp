@@ -3,9 +3,10 @@
 #include "engine/render/RenderRegistry.h"
 
 Material& MeshRenderer::material() {
-    if (!ownsMaterial_) {
+    // A material assigned after the copy was made is shared again: copy that one too.
+    if (!sharedMaterial || sharedMaterial != own_.lock()) {
         sharedMaterial = sharedMaterial ? sharedMaterial->Clone() : std::make_shared<Material>();
-        ownsMaterial_ = true;
+        own_ = sharedMaterial;
     }
     return *sharedMaterial;
 }

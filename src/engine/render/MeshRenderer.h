@@ -1,7 +1,8 @@
 #pragma once
 // Draws a mesh with a material at its object's pose, while enabled on an active object.
 // sharedMaterial may be used by many renderers; material() gives this renderer its own copy the
-// first time it is called (so fading one mark does not fade them all).
+// first time it is called, and again after another sharedMaterial is assigned (so fading one
+// mark does not fade them all).
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -27,5 +28,5 @@ class MeshRenderer : public Component {
     void OnDisable() override;
 
   private:
-    bool ownsMaterial_ = false;
+    std::weak_ptr<Material> own_;  // the copy material() made
 };

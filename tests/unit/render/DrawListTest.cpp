@@ -48,6 +48,18 @@ TEST_F(DrawListTest, opaque_objects_batch_by_material_state_and_mesh) {
     EXPECT_EQ(list.opaque.size(), 4u);
 }
 
+TEST_F(DrawListTest, material_copies_once_and_again_after_a_new_shared_material) {
+    auto shared = std::make_shared<Material>("Shared");
+    MeshRenderer& r = Add(Mesh::Box(), shared, {0, 0, 5});
+    Material& own = r.material();
+    EXPECT_NE(&own, shared.get());
+    EXPECT_EQ(&r.material(), &own);
+    auto other = std::make_shared<Material>("Other");
+    r.sharedMaterial = other;
+    r.material().SetColor({1, 0, 0, 1});
+    EXPECT_EQ(other->color(), glm::vec4(1.0f));  // the newly shared one is left alone
+}
+
 TEST_F(DrawListTest, transparent_objects_come_back_to_front_after_the_opaque_ones) {
     auto glass = std::make_shared<Material>("Glass", glm::vec4(1, 1, 1, 0.5f));
     glass->SetTransparent(true);
