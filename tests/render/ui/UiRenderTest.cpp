@@ -1,5 +1,6 @@
 // The UI drawn for real offscreen: panels, images with fills, text from the font atlas, the
 // touch kit, world text, read back from the screen.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
@@ -36,19 +39,22 @@ class UiRenderTest : public ::testing::Test {
         Input::Reset();
         EngineOptions options;
         options.offscreen = true;
-        options.touch = true;
         options.width = kWidth;
         options.height = kHeight;
         Engine::Get().AddModule(CreateRenderModule(options));
         if (Renderer::Get().isNull()) GTEST_SKIP() << "no OpenGL ES 3 context can be made here";
-        Engine::Get().AddModule(CreateUiModule(options));
     }
     void TearDown() override {
         Engine::Get().Shutdown();
         Input::SetTouchMode(false);
         Time::Reset();
     }
-    void Load(std::function<void(Scene&)> build) {
+    // touch: the phone layout, mouse clicks acting as touches.
+    void Load(std::function<void(Scene&)> build, bool touch = true) {
+        EngineOptions options;
+        options.offscreen = true;
+        options.touch = touch;
+        Engine::Get().AddModule(CreateUiModule(options));
         SceneManager& sm = SceneManager::Get();
         sm.Register("Render", 0, std::move(build));
         Engine::Get().Connect();
@@ -153,4 +159,91 @@ TEST_F(UiRenderTest, the_touch_kit_draws_its_visible_controls_and_world_text_fac
     fire->SetHidden(true);
     img = Draw();
     EXPECT_EQ(Count(img, x - 5, y - 5, x + 5, y + 5, lit), 0);
+}
+
+namespace {
+void PushClick(glm::vec2 pixels, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    const float ratio = Window::Main()->pixelRatio();
+    e.button.x = static_cast<int>(pixels.x / ratio);
+    e.button.y = static_cast<int>(pixels.y / ratio);
+    SDL_PushEvent(&e);
+}
+}  // namespace
+
+TEST_F(UiRenderTest, window_clicks_press_menu_buttons_and_keys_feed_named_buttons) {
+    std::string pressed;
+    Button* play = nullptr;
+    Load(
+        [&](Scene& s) {
+            Canvas& canvas = UiFactory::CreateCanvas(s, "Menu");
+            play = &UiFactory::CreateButton(canvas.transform(), "btnPlay",
+                                            {Anchor::Center, {0, 0}, {300, 100}}, "PLAY");
+            play->onClickName = [&](const std::string& n) { pressed = n; };
+        },
+        false);
+    const glm::vec2 at = play->GetComponent<RectTransform>()->screenCenter();
+    PushClick(at, true);
+    Engine::Get().Frame(0.02f);
+    EXPECT_TRUE(play->isPressed());
+    PushClick(at, false);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    SDL_PushEvent(&key);
+    Engine::Get().Frame(0.02f);
+    EXPECT_EQ(pressed, "btnPlay");
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_FALSE(Input::GetButton("Fire"));  // the click went to the button, not the game
+}
+
+TEST_F(UiRenderTest, with_touch_on_a_mouse_click_is_a_finger_on_the_touch_kit) {
+    TouchController* kit = nullptr;
+    Load([&](Scene& s) {
+        Canvas& hud = UiFactory::CreateCanvas(s, "HUD");
+        kit = &UiFactory::CreateTouchController(hud.transform());
+    });
+    EXPECT_EQ(kit->layoutName(), "phone");
+    const glm::vec2 at = kit->GetZone("Reload")->GetComponent<RectTransform>()->screenCenter();
+    PushClick(at, true);
+    Engine::Get().Frame(0.02f);
+    EXPECT_TRUE(Input::GetButtonDown("Reload"));
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_FALSE(Input::cursorLocked());  // touch play never captures the mouse
+    PushClick(at, false);
+    Engine::Get().Frame(0.02f);
+    EXPECT_TRUE(Input::GetButtonUp("Reload"));
+}
+
+TEST_F(UiRenderTest, a_game_controller_feeds_sticks_triggers_dpad_and_buttons) {
+    // The offscreen window never has focus, and SDL drops controller input to unfocused windows.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    Load([](Scene&) {}, false);
+    const int device = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(device);
+    ASSERT_NE(pad, nullptr);
+    Engine::Get().Frame(0.02f);  // the controller is announced and opened
+
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // stick pushed up
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    Engine::Get().Frame(0.02f);
+    EXPECT_NEAR(Input::GetAxisRaw("Joystick Move Y"), 1.0f, 1e-3);
+    EXPECT_NEAR(Input::GetAxisRaw("Xbox R Trigger"), 1.0f, 1e-3);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Xbox Dpad X"), -1.0f);
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+
+    // Unplugged while held: everything it held lets go.
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(device);
+    Engine::Get().Frame(0.02f);
+    EXPECT_TRUE(Input::GetButtonUp("Jump"));
+    EXPECT_EQ(Input::GetAxisRaw("Joystick Move Y"), 0.0f);
+    EXPECT_EQ(Input::GetAxisRaw("Xbox R Trigger"), 0.0f);
 }
