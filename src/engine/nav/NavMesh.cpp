@@ -133,6 +133,7 @@ bool NavMesh::BuildFromPhysics(const NavMeshSettings& settings, uint32_t layerMa
     input.cacheName = cacheName;
     std::vector<glm::vec3> vertices;
     std::vector<int> indices;
+    physics->SyncTransforms();  // colliders placed since the last physics step count too
     physics->CollectStaticTriangles(vertices, indices, layerMask);
     const int base = static_cast<int>(input.vertices.size());
     input.vertices.insert(input.vertices.end(), vertices.begin(), vertices.end());

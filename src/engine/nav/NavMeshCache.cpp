@@ -63,13 +63,40 @@ bool CheckLayer(const uint8_t* data, size_t size, const NavMeshCache::Expect& e,
         reason = fmt::format("the layer header of tile ({}, {}) has bad extents", h.tx, h.ty);
         return false;
     }
-    const size_t grid = size_t{h.width} * size_t{h.height} * 3;
-    const int64_t decoded =
-        NavTileCompressor::DecodedSize(data + kLayerHeaderSize, size - kLayerHeaderSize, grid);
-    if (decoded != static_cast<int64_t>(grid)) {
+    const size_t cells = size_t{h.width} * size_t{h.height};
+    std::vector<uint8_t> grids(cells * 3);
+    int unpacked = 0;
+    NavTileCompressor unpack;
+    if (dtStatusFailed(unpack.decompress(data + kLayerHeaderSize, int(size - kLayerHeaderSize),
+                                         grids.data(), int(grids.size()), &unpacked)) ||
+        size_t(unpacked) != grids.size()) {
         reason = fmt::format("the layer data of tile ({}, {}) does not unpack to {} bytes", h.tx,
-                             h.ty, grid);
+                             h.ty, grids.size());
         return false;
+    }
+    // What Recast writes: each cell empty (area 0, no links) or walkable (area 63), and a
+    // walkable cell links only to walkable neighbours inside the layer.
+    const uint8_t* areas = grids.data() + cells;
+    const uint8_t* cons = grids.data() + cells * 2;
+    static const int kDx[4] = {-1, 0, 1, 0};
+    static const int kDy[4] = {0, 1, 0, -1};
+    for (int y = 0; y < h.height; ++y) {
+        for (int x = 0; x < h.width; ++x) {
+            const size_t i = size_t(x) + size_t(y) * h.width;
+            const bool walkable = areas[i] == DT_TILECACHE_WALKABLE_AREA;
+            bool ok = walkable || (areas[i] == DT_TILECACHE_NULL_AREA && (cons[i] & 0x0f) == 0);
+            for (int dir = 0; ok && walkable && dir < 4; ++dir) {
+                if (!(cons[i] & (1 << dir))) continue;
+                const int nx = x + kDx[dir], ny = y + kDy[dir];
+                ok = nx >= 0 && ny >= 0 && nx < h.width && ny < h.height &&
+                     areas[size_t(nx) + size_t(ny) * h.width] == DT_TILECACHE_WALKABLE_AREA;
+            }
+            if (!ok) {
+                reason = fmt::format("tile ({}, {}) has an impossible cell at ({}, {})", h.tx, h.ty,
+                                     x, y);
+                return false;
+            }
+        }
     }
     return true;
 }

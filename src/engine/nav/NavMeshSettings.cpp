@@ -65,10 +65,11 @@ bool NavMeshSettings::ReadJson(const nlohmann::json& json, std::string_view sour
     ok &= ReadInt(json, "tileSize", 16, 255, s.tileSize, source);
     ok &= ReadInt(json, "maxAgents", 1, 4096, s.maxAgents, source);
     ok &= ReadInt(json, "maxObstacles", 1, 4096, s.maxObstacles, source);
+    ok &= ReadInt(json, "bakeThreads", 0, 64, s.bakeThreads, source);
     for (const auto& [key, value] : json.items()) {
-        static const char* const known[] = {"agentRadius", "agentHeight", "maxClimb",
-                                            "maxSlope",    "cellSize",    "cellHeight",
-                                            "tileSize",    "maxAgents",   "maxObstacles"};
+        static const char* const known[] = {"agentRadius",  "agentHeight", "maxClimb", "maxSlope",
+                                            "cellSize",     "cellHeight",  "tileSize", "maxAgents",
+                                            "maxObstacles", "bakeThreads"};
         bool found = false;
         for (const char* k : known) found |= key == k;
         if (!found) {

@@ -19,6 +19,7 @@ struct NavMeshSettings {
     // Run time (not baked).
     int maxAgents = 256;     // crowd capacity [1, 4096]
     int maxObstacles = 256;  // carving obstacles alive at once [1, 4096]
+    int bakeThreads = 0;     // threads baking tiles [0, 64]; 0: one per core, at most 8
 
     // Reads the fields present in `json`. A field that is missing keeps its current value; one of
     // the wrong type or out of range is logged with `source`, its name and the reason, and keeps

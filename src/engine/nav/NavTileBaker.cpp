@@ -175,8 +175,10 @@ int NavTileBaker::Bake(const std::vector<float>& xyz, const std::vector<int>& tr
             BakeTile(xyz, tris, settings, grid, tx, tz, jobs[i]);
         }
     };
-    const size_t threads =
-        std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::min<size_t>(8, tileCount));
+    const size_t wanted = settings.bakeThreads > 0
+                              ? size_t(settings.bakeThreads)
+                              : std::min<size_t>(8, std::thread::hardware_concurrency());
+    const size_t threads = std::clamp<size_t>(wanted, 1, tileCount);
     std::vector<std::thread> pool;
     for (size_t i = 1; i < threads; ++i) pool.emplace_back(worker);
     worker();

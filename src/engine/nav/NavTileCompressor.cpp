@@ -59,17 +59,3 @@ dtStatus NavTileCompressor::decompress(const unsigned char* compressed, const in
     *bufferSize = static_cast<int>(out);
     return DT_SUCCESS;
 }
-
-int64_t NavTileCompressor::DecodedSize(const unsigned char* packed, size_t size, size_t limit) {
-    size_t in = 0;
-    size_t out = 0;
-    while (in < size) {
-        const unsigned c = packed[in++];
-        const size_t n = c < 128 ? c + 1 : c - 126;
-        const size_t consumed = c < 128 ? n : 1;
-        if (in + consumed > size || out + n > limit) return -1;
-        in += consumed;
-        out += n;
-    }
-    return static_cast<int64_t>(out);
-}

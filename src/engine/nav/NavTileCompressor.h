@@ -15,8 +15,4 @@ class NavTileCompressor : public dtTileCacheCompressor {
                       const int maxCompressedSize, int* compressedSize) override;
     dtStatus decompress(const unsigned char* compressed, const int compressedSize,
                         unsigned char* buffer, const int maxBufferSize, int* bufferSize) override;
-
-    // Length of the decoded data, or -1 when the packed bytes are malformed or would decode to
-    // more than `limit` bytes.
-    static int64_t DecodedSize(const unsigned char* packed, size_t size, size_t limit);
 };
