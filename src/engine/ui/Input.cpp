@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 
 namespace {
 // Every button and axis name the game's input component reads.
@@ -149,6 +150,11 @@ Touch* FindTouch(int fingerId) {
     for (Touch& t : S().touches)
         if (t.fingerId == fingerId && t.phase != TouchPhase::Ended) return &t;
     return nullptr;
+}
+
+// The platform's top-left pixels → the bottom-left ones the game reads.
+glm::vec2 FromTopLeft(glm::vec2 p) {
+    return {p.x, static_cast<float>(Screen::height()) - p.y};
 }
 
 template <typename List>
@@ -353,7 +359,7 @@ void Input::FinishFrame(float dt) {
 }
 
 void Input::SetMousePosition(glm::vec2 pixels) {
-    S().mousePosition = pixels;
+    S().mousePosition = FromTopLeft(pixels);
 }
 
 void Input::SetMouseButton(int button, bool down) {
@@ -366,22 +372,24 @@ void Input::SetMouseButton(int button, bool down) {
 
 void Input::TouchBegan(int fingerId, glm::vec2 pixels) {
     if (Touch* t = FindTouch(fingerId)) t->phase = TouchPhase::Ended;
-    S().touches.push_back(Touch{fingerId, pixels, glm::vec2(0.0f), TouchPhase::Began});
+    S().touches.push_back(Touch{fingerId, FromTopLeft(pixels), glm::vec2(0.0f), TouchPhase::Began});
 }
 
 void Input::TouchMoved(int fingerId, glm::vec2 pixels) {
     Touch* t = FindTouch(fingerId);
     if (!t) return;
-    t->deltaPosition += pixels - t->position;
-    t->position = pixels;
+    const glm::vec2 p = FromTopLeft(pixels);
+    t->deltaPosition += p - t->position;
+    t->position = p;
     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
 }
 
 void Input::TouchEnded(int fingerId, glm::vec2 pixels) {
     Touch* t = FindTouch(fingerId);
     if (!t) return;
-    t->deltaPosition += pixels - t->position;
-    t->position = pixels;
+    const glm::vec2 p = FromTopLeft(pixels);
+    t->deltaPosition += p - t->position;
+    t->position = p;
     t->phase = TouchPhase::Ended;
 }
 

@@ -12,7 +12,9 @@
 // contributions eased in and out (units per second set by the binding), as a stick would move.
 // Pointer axes ("Mouse X", "Mouse Y", "Mouse Scroll Wheel") are per-frame movements.
 //
-// Screen positions are pixels with the origin at the top-left of the window.
+// mousePosition and touch positions are pixels with the origin at the bottom-left of the window,
+// like Camera's screen points, so Camera::ScreenPointToRay takes them as they are. (The UI's own
+// pointer events and rectangles use the top-left origin of its draw list.)
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
@@ -23,8 +25,8 @@ enum class TouchPhase { Began, Moved, Stationary, Ended };
 
 struct Touch {
     int fingerId = 0;
-    glm::vec2 position{0.0f};       // pixels, top-left origin
-    glm::vec2 deltaPosition{0.0f};  // pixels moved this frame
+    glm::vec2 position{0.0f};       // pixels, bottom-left origin
+    glm::vec2 deltaPosition{0.0f};  // pixels moved this frame, +y up
     TouchPhase phase = TouchPhase::Began;
 };
 
@@ -90,6 +92,7 @@ class Input {
     // ends (per-frame motion is published, axes eased over dt seconds).
     static void BeginFrame();
     static void FinishFrame(float dt);
+    // Positions from the platform, pixels with the top-left origin of its events.
     static void SetMousePosition(glm::vec2 pixels);
     static void SetMouseButton(int button, bool down);
     static void TouchBegan(int fingerId, glm::vec2 pixels);

@@ -211,7 +211,10 @@ TEST_F(UiRenderTest, with_touch_on_a_mouse_click_is_a_finger_on_the_touch_kit) {
     PushClick(at, true);
     Engine::Get().Frame(0.02f);
     EXPECT_TRUE(Input::GetButtonDown("Reload"));
-    EXPECT_EQ(Input::touchCount(), 1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    // Touches and the mouse read with the camera's bottom-left origin.
+    EXPECT_NEAR(Input::GetTouch(0).position.y, kHeight - at.y, 1.0f);
+    EXPECT_NEAR(Input::mousePosition().y, kHeight - at.y, 1.0f);
     EXPECT_FALSE(Input::cursorLocked());  // touch play never captures the mouse
     PushClick(at, false);
     Engine::Get().Frame(0.02f);
