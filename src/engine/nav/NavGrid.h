@@ -2,6 +2,7 @@
 // The tile grid a level is cut into: its world bounds (m) and the number of tiles along x and z.
 // Derived from the geometry's bounds and the settings, so a cache made for other geometry or
 // settings never matches it.
+#include <cmath>
 #include <glm/glm.hpp>
 
 #include "engine/nav/NavMeshSettings.h"
@@ -19,8 +20,8 @@ struct NavGrid {
         g.bmin = bmin;
         g.bmax = bmax;
         g.tileWorld = static_cast<float>(s.tileSize) * s.cellSize;
-        const int cellsX = static_cast<int>((bmax.x - bmin.x) / s.cellSize + 0.5f);
-        const int cellsZ = static_cast<int>((bmax.z - bmin.z) / s.cellSize + 0.5f);
+        const int cellsX = static_cast<int>(std::ceil((bmax.x - bmin.x) / s.cellSize));
+        const int cellsZ = static_cast<int>(std::ceil((bmax.z - bmin.z) / s.cellSize));
         g.tilesX = (cellsX + s.tileSize - 1) / s.tileSize;
         g.tilesZ = (cellsZ + s.tileSize - 1) / s.tileSize;
         if (g.tilesX < 1) g.tilesX = 1;

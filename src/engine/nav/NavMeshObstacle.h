@@ -7,7 +7,9 @@
 //
 // The box is `center` and `size` in the object's space (scaled by it). Carving keeps only the
 // object's yaw; a tilted box carves its world-aligned bounds. The cut is widened by the baked
-// agent radius, so agents keep their bodies clear of it. Units: metres.
+// agent radius, so agents keep their bodies clear of it. The widened box may touch at most 8 tiles
+// (a tile is tileSize × cellSize m square, 16 m by default); past that it carves only part of
+// itself. Units: metres.
 #include <cstdint>
 #include <glm/glm.hpp>
 
