@@ -43,6 +43,15 @@ void NavMeshAgent::OnDisable() {
     hasDestination_ = false;
 }
 
+bool NavMeshAgent::JoinEarly() const {
+    if (!mesh_ && enabled() && !destroyed() && !isActiveAndEnabled() &&
+        gameObject().activeInHierarchy()) {
+        // Joining changes nothing the caller can see except the answer it asked for.
+        if (NavMesh* nav = NavMesh::Of(scene())) nav->Attach(*const_cast<NavMeshAgent*>(this));
+    }
+    return world_ && index_ >= 0;
+}
+
 void NavMeshAgent::Join(NavWorld& world) {
     world_ = &world;
     Place(world, transform().position(), true);
@@ -103,7 +112,7 @@ void NavMeshAgent::Replan(NavWorld& world) {
 }
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
-    if (!world_ || index_ < 0) return false;
+    if (!JoinEarly()) return false;
     dtPolyRef ref = 0;
     glm::vec3 nearest;
     if (!world_->FindNearest(target, DestinationReach(*world_), ref, nearest)) return false;
@@ -119,12 +128,13 @@ void NavMeshAgent::ResetPath() {
 }
 
 bool NavMeshAgent::Warp(const glm::vec3& pos) {
+    JoinEarly();
     if (!world_) return false;
     return Place(*world_, pos, false);
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
-    if (!world_ || index_ < 0) return false;
+    if (!JoinEarly()) return false;
     const dtCrowdAgent* ag = world_->crowd()->getAgent(index_);
     return ag && ag->active && ag->state != DT_CROWDAGENT_STATE_INVALID;
 }

@@ -9,7 +9,9 @@
 // Warp, a re-enable or a new bake. Disabling takes it out of the crowd and drops its path.
 //
 // Fields are read every frame, so they may be changed at any time. Units: metres, seconds,
-// degrees.
+// degrees. Another component woken in the same scene build may use the agent before the agent's
+// own OnEnable has run: the agent then joins the crowd at that first call, so the answer does
+// not depend on the order the components wake in.
 #include <cstdint>
 #include <glm/glm.hpp>
 
@@ -81,6 +83,8 @@ class NavMeshAgent : public Component {
     void PostStep(NavWorld& world, float dt);
     void PushParams(NavWorld& world);
     float Remaining(NavWorld& world, bool exact) const;
+
+    bool JoinEarly() const;  // joins now when enabled but not woken yet; true when in the crowd
 
     NavMesh* mesh_ = nullptr;    // the scene mesh this agent is registered with
     NavWorld* world_ = nullptr;  // that mesh's current world, while it has one

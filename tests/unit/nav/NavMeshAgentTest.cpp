@@ -137,6 +137,35 @@ TEST_F(NavAgent, agents_enabled_before_the_bake_join_the_mesh_it_makes) {
     EXPECT_TRUE(early.SetDestination({5, 0, 0}));
 }
 
+// Wakes before the agent on its object (added first) and gives its order at once.
+class Commander : public Component {
+  public:
+    void OnEnable() override {
+        auto* agent = GetComponent<NavMeshAgent>();
+        onMesh = agent->isOnNavMesh();
+        ordered = agent->SetDestination({5, 0, 0});
+    }
+    bool onMesh = false;
+    bool ordered = false;
+};
+
+TEST_F(NavAgent, a_component_waking_before_the_agent_finds_it_on_the_mesh) {
+    Commander* commander = nullptr;
+    NavMeshAgent* agent = nullptr;
+    Load([&](Scene& scene) {
+        ASSERT_TRUE(NavMesh::For(scene).Build(Floor(), NavMeshSettings{}));
+        GameObject& go = scene.CreateGameObject("soldier");
+        go.transform().SetPosition({-5, 0, 0});
+        commander = &go.AddComponent<Commander>();
+        agent = &go.AddComponent<NavMeshAgent>();
+    });
+    EXPECT_TRUE(commander->onMesh);
+    EXPECT_TRUE(commander->ordered);
+    ASSERT_TRUE(RunUntil([&] { return Arrived(*agent); }, 300));
+    EXPECT_LT(Flat(Pos(*agent), {5, 0, 0}), 0.1f);
+    EXPECT_EQ(NavMesh::For(agent->scene()).agentCount(), 1u);
+}
+
 TEST_F(NavAgent, walks_around_a_wall_and_turns_to_face_where_it_goes) {
     NavMeshAgent& agent = Start({-5, 0, 0}, FloorWithWall());
     agent.angularSpeed = 90.0f;
