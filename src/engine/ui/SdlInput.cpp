@@ -304,8 +304,10 @@ void SdlInput::PollControllers() {
             if (axis.axis >= 0) {
                 v += AxisValue(c, axis.axis) * axis.sign;
             } else {
-                auto pressed = [c](int b) {
-                    return SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b));
+                SDL_GameController* pad = c;  // structured bindings cannot be captured in C++20
+                auto pressed = [pad](int b) {
+                    return SDL_GameControllerGetButton(pad,
+                                                       static_cast<SDL_GameControllerButton>(b));
                 };
                 v +=
                     (pressed(axis.positive) ? 1.0f : 0.0f) - (pressed(axis.negative) ? 1.0f : 0.0f);

@@ -60,8 +60,8 @@ TextLayout TextLayout::Run(Font& font, std::string_view utf8, int pixelSize, flo
             ++i;
             continue;
         }
-        if (c == U'\r') {
-            ++i;
+        if (c < 0x20 && c != U'\t') {
+            ++i;  // other control characters (\r, stray bytes of downloaded text) show nothing
             continue;
         }
         if (IsSpace(c)) {
@@ -75,8 +75,8 @@ TextLayout TextLayout::Run(Font& font, std::string_view utf8, int pixelSize, flo
         // The next unbreakable run: a word, or one CJK character.
         size_t end = i + 1;
         if (!Utf8::IsCjk(c))
-            while (end < text.size() && !IsSpace(text[end]) && text[end] != U'\n' &&
-                   text[end] != U'\r' && !Utf8::IsCjk(text[end]))
+            while (end < text.size() && !IsSpace(text[end]) && text[end] >= 0x20 &&
+                   !Utf8::IsCjk(text[end]))
                 ++end;
         float width = 0.0f;
         for (size_t k = i; k < end; ++k)
