@@ -115,6 +115,11 @@ void UiModule::LateFrame(Scene&) {
     // Called once per loaded scene; the canvases of all of them make one batch.
     if (drawnFrame_ == Time::frameCount) return;
     drawnFrame_ = Time::frameCount;
+    if (Renderer::Get().isNull()) {
+        // Nothing will be drawn: keep the layout's results current for game code, skip the mesh.
+        UiLayout::Build();
+        return;
+    }
     UiBatch batch = BuildBatch();
     if (!batch.commands.empty()) Renderer::Get().SubmitUi(std::move(batch));
 }
