@@ -116,6 +116,13 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     dtPolyRef ref = 0;
     glm::vec3 nearest;
     if (!world_->FindNearest(target, DestinationReach(*world_), ref, nearest)) return false;
+    // The same destination again (a behaviour re-issuing its order every cycle) keeps the path
+    // it has: planning afresh would throw away a long path each time before it is complete.
+    const dtCrowdAgent* ag = world_->crowd()->getAgent(index_);
+    if (hasDestination_ && glm::distance(nearest, destination_) < 0.1f && ag->targetRef == ref &&
+        ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
+        ag->targetState != DT_CROWDAGENT_TARGET_NONE)
+        return true;
     if (!world_->crowd()->requestMoveTarget(index_, ref, &nearest.x)) return false;
     hasDestination_ = true;
     destination_ = nearest;
