@@ -53,8 +53,8 @@ class NavMeshAgent : public Component {
     bool Warp(const glm::vec3& pos);
 
     bool isOnNavMesh() const;
-    // From a successful SetDestination until ResetPath, Warp off the mesh or disabling; stays
-    // true after arrival and while stopped.
+    // From a successful SetDestination until ResetPath, disabling, or a failed plan (no way and
+    // no mesh left near the destination); stays true after arrival and while stopped.
     bool hasPath() const;
     bool pathPending() const;  // the planner has not answered yet
     // Along the path to the destination, m: 0 without a path, infinity while pending.
