@@ -115,6 +115,9 @@ void UiCommands::Press(const std::vector<std::string>& args) {
     events.PointerDown(EventSystem::kScriptPointer, at, false);
     events.PointerUp(EventSystem::kScriptPointer, at);
     if (hit.handlerComponent == widget) return Print(fmt::format("pressed {}", name));
+    // Hit but unhandled on the widget itself: a canvas group above it has locked it.
+    if (hit.object && !hit.handler && hit.object->transform().IsChildOf(found->object->transform()))
+        return Print(fmt::format("press {}: not interactable", name));
     if (hit.object)
         return Print(
             fmt::format("press {}: covered by {}, which took the press", name, hit.object->name()));

@@ -7,6 +7,7 @@
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -118,6 +119,12 @@ TEST_F(WidgetTest, the_topmost_object_takes_the_press_and_hidden_panels_take_not
     overlay->SetActive(false);
     EXPECT_EQ(Run("press btnLevel"), "pressed btnLevel");
     EXPECT_EQ(levelChosen, 4);
+
+    // A locked canvas group: the press lands on the button, which ignores it.
+    levelChosen = -1;
+    canvas->gameObject().AddComponent<CanvasGroup>().interactable = false;
+    EXPECT_EQ(Run("press btnLevel"), "press btnLevel: not interactable");
+    EXPECT_EQ(levelChosen, -1);
 }
 
 TEST_F(WidgetTest, slider_follows_a_drag_and_reports_each_change) {
