@@ -1,0 +1,282 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsProxies.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+enum Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+
+glm::vec3 VelocityOf(const ColliderProxy& p, bool beforeStep) {
+    if (!p.body || !p.body->body) return glm::vec3(0.0f);
+    return beforeStep ? p.body->lastVelocity : ToGlm(p.body->body->getLinearVelocity());
+}
+
+Rigidbody* BodyOf(const ColliderProxy& p) {
+    return p.body ? p.body->rb : nullptr;
+}
+
+void Call(Component& c, int kind, Collider* other, const Collision* collision) {
+    switch (kind) {
+        case TriggerEnter:
+            c.OnTriggerEnter(*other);
+            break;
+        case TriggerStay:
+            c.OnTriggerStay(*other);
+            break;
+        case TriggerExit:
+            c.OnTriggerExit(*other);
+            break;
+        case CollisionEnter:
+            c.OnCollisionEnter(*collision);
+            break;
+        case CollisionStay:
+            c.OnCollisionStay(*collision);
+            break;
+        case CollisionExit:
+            c.OnCollisionExit(*collision);
+            break;
+        default:
+            break;
+    }
+}
+
+// Components added by a handler wait for the next event; the list is walked by index.
+void SendTo(GameObject& go, int kind, Collider* other, const Collision* collision) {
+    const auto& components = go.components();
+    const size_t count = components.size();
+    for (size_t i = 0; i < count && i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (!c->destroyed() && c->isActiveAndEnabled()) Call(*c, kind, other, collision);
+    }
+}
+
+void SendBoth(GameObject& own, Rigidbody* body, int kind, Collider* other,
+              const Collision* collision) {
+    SendTo(own, kind, other, collision);
+    if (body && &body->gameObject() != &own) SendTo(body->gameObject(), kind, other, collision);
+}
+
+}  // namespace
+
+size_t ContactTracker::KeyHash::operator()(const Key& k) const {
+    auto a = reinterpret_cast<uintptr_t>(k.a);
+    auto b = reinterpret_cast<uintptr_t>(k.b);
+    return std::hash<uintptr_t>()(a * 0x9E3779B97F4A7C15ull ^ (b + (a << 6) + (a >> 2)));
+}
+
+ContactTracker::Touch& ContactTracker::TouchFor(ColliderProxy* c0, ColliderProxy* c1, bool trigger,
+                                                bool& swapped) {
+    swapped = std::less<const Collider*>()(c1->collider, c0->collider);
+    ColliderProxy* pa = swapped ? c1 : c0;
+    ColliderProxy* pb = swapped ? c0 : c1;
+    Key key{pa->collider, pb->collider};
+    auto [it, inserted] = pairs_.try_emplace(key);
+    State& s = it->second;
+    if (inserted) {
+        s.pa = pa;
+        s.pb = pb;
+        s.seq = seq_++;
+        s.trigger = trigger;
+        ++pa->pairs;
+        ++pb->pairs;
+    }
+    if (s.lastStep != step_) {
+        s.lastStep = step_;
+        s.touch = static_cast<uint32_t>(touches_.size());
+        Touch t{key, pa, pb, trigger, inserted};
+        t.velocityA = VelocityOf(*pa, inserted);
+        t.velocityB = VelocityOf(*pb, inserted);
+        touches_.push_back(t);
+    }
+    return touches_[s.touch];
+}
+
+void ContactTracker::Collect() {
+    ++step_;
+    touches_.clear();
+    raw_.clear();
+    points_.clear();
+    exits_.clear();
+    btDispatcher* dispatcher = world_.dynamics().getDispatcher();
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const int count = m->getNumContacts();
+        if (count == 0) continue;
+        auto* info0 = static_cast<const PhysicsObject*>(m->getBody0()->getUserPointer());
+        auto* info1 = static_cast<const PhysicsObject*>(m->getBody1()->getUserPointer());
+        if (!info0 || !info1) continue;
+        const bool trigger = info0->trigger || info1->trigger;
+        ColliderProxy* last0 = nullptr;
+        ColliderProxy* last1 = nullptr;
+        uint32_t touch = 0;
+        bool swapped = false;
+        for (int j = 0; j < count; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            // A trigger holds what its exact shape overlaps, not what merely comes near.
+            if (trigger && pt.getDistance() > 0.0f) continue;
+            ColliderProxy* c0 =
+                info0->single ? info0->single : BulletWorld::ColliderOf(m->getBody0(), pt.m_index0);
+            ColliderProxy* c1 =
+                info1->single ? info1->single : BulletWorld::ColliderOf(m->getBody1(), pt.m_index1);
+            if (!c0 || !c1 || c0 == c1 || !c0->collider || !c1->collider) continue;
+            if (c0 != last0 || c1 != last1) {
+                Touch& t = TouchFor(c0, c1, trigger, swapped);
+                touch = static_cast<uint32_t>(&t - touches_.data());
+                last0 = c0;
+                last1 = c1;
+            }
+            if (trigger) continue;
+            // Bullet's normal points from body 1 to body 0; ours from the other side to `a`.
+            glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);
+            if (swapped) normal = -normal;
+            ContactPoint cp;
+            cp.point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            cp.normal = normal;
+            cp.separation = pt.getDistance();
+            cp.thisCollider = touches_[touch].pa->collider;
+            cp.otherCollider = touches_[touch].pb->collider;
+            raw_.push_back({touch, cp, pt.getAppliedImpulse()});
+        }
+    }
+    // Points grouped by pair, in order.
+    std::vector<uint32_t> counts(touches_.size() + 1, 0);
+    for (const RawPoint& r : raw_) ++counts[r.touch + 1];
+    for (size_t t = 1; t < counts.size(); ++t) counts[t] += counts[t - 1];
+    for (size_t t = 0; t < touches_.size(); ++t) {
+        touches_[t].first = counts[t];
+        touches_[t].count = counts[t + 1] - counts[t];
+    }
+    points_.resize(raw_.size());
+    for (const RawPoint& r : raw_) {
+        Touch& t = touches_[r.touch];
+        points_[counts[r.touch]++] = r.point;
+        t.impulseA += r.point.normal * r.impulse;
+    }
+    // Pairs not seen this step have ended.
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        State& s = it->second;
+        if (s.lastStep == step_) {
+            ++it;
+            continue;
+        }
+        exits_.push_back(
+            {s.pa->collider, s.pb->collider, BodyOf(*s.pa), BodyOf(*s.pb), s.trigger, s.seq});
+        --s.pa->pairs;
+        --s.pb->pairs;
+        it = pairs_.erase(it);
+    }
+    std::sort(exits_.begin(), exits_.end(),
+              [](const Ended& a, const Ended& b) { return a.seq < b.seq; });
+}
+
+void ContactTracker::Deliver() {
+    const uint32_t removals = removals_;
+    // Leaving first: a player who walks from one volume into the next ends inside the second.
+    for (size_t i = 0; i < exits_.size(); ++i) {
+        Ended e = exits_[i];
+        DeliverEnded(e);
+    }
+    for (size_t i = 0; i < touches_.size(); ++i) {
+        if (removals_ != removals && !pairs_.count(touches_[i].key)) continue;
+        DeliverTouch(touches_[i], removals);
+    }
+}
+
+void ContactTracker::DeliverTouch(const Touch& t, uint32_t removals) {
+    auto gone = [&] { return removals_ != removals && !pairs_.count(t.key); };
+    if (t.trigger) {
+        int kind = t.entered ? TriggerEnter : TriggerStay;
+        Collider* a = t.pa->collider;
+        Collider* b = t.pb->collider;
+        SendBoth(*t.pa->go, BodyOf(*t.pa), kind, b, nullptr);
+        if (gone()) return;
+        SendBoth(*t.pb->go, BodyOf(*t.pb), kind, a, nullptr);
+        return;
+    }
+    int kind = t.entered ? CollisionEnter : CollisionStay;
+    Collision& c = scratch_;
+    c.collider = t.pb->collider;
+    c.rigidbody = BodyOf(*t.pb);
+    c.gameObject = t.pb->go;
+    c.transform = t.pb->transform;
+    c.contacts.assign(points_.begin() + t.first, points_.begin() + t.first + t.count);
+    c.relativeVelocity = t.velocityB - t.velocityA;
+    c.impulse = t.impulseA;
+    SendBoth(*t.pa->go, BodyOf(*t.pa), kind, nullptr, &c);
+    if (gone()) return;
+    c.collider = t.pa->collider;
+    c.rigidbody = BodyOf(*t.pa);
+    c.gameObject = t.pa->go;
+    c.transform = t.pa->transform;
+    c.contacts.assign(points_.begin() + t.first, points_.begin() + t.first + t.count);
+    for (ContactPoint& p : c.contacts) {
+        p.normal = -p.normal;
+        std::swap(p.thisCollider, p.otherCollider);
+    }
+    c.relativeVelocity = t.velocityA - t.velocityB;
+    c.impulse = -t.impulseA;
+    SendBoth(*t.pb->go, BodyOf(*t.pb), kind, nullptr, &c);
+}
+
+void ContactTracker::Forget(const ColliderProxy& p, std::vector<Ended>* ended) {
+    if (p.pairs == 0) return;
+    size_t first = ended ? ended->size() : 0;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        State& s = it->second;
+        if (s.pa != &p && s.pb != &p) {
+            ++it;
+            continue;
+        }
+        // The key keeps the colliders even when a side has just been unlinked.
+        if (ended)
+            ended->push_back({const_cast<Collider*>(it->first.a),
+                              const_cast<Collider*>(it->first.b), BodyOf(*s.pa), BodyOf(*s.pb),
+                              s.trigger, s.seq});
+        --s.pa->pairs;
+        --s.pb->pairs;
+        it = pairs_.erase(it);
+    }
+    ++removals_;
+    if (ended)
+        std::sort(ended->begin() + static_cast<std::ptrdiff_t>(first), ended->end(),
+                  [](const Ended& a, const Ended& b) { return a.seq < b.seq; });
+}
+
+void ContactTracker::Clear() {
+    pairs_.clear();
+    touches_.clear();
+    exits_.clear();
+    ++removals_;
+}
+
+void ContactTracker::DeliverEnded(const Ended& e) {
+    if (!e.a || !e.b) return;
+    if (e.trigger) {
+        SendBoth(e.a->gameObject(), e.bodyA, TriggerExit, e.b, nullptr);
+        SendBoth(e.b->gameObject(), e.bodyB, TriggerExit, e.a, nullptr);
+        return;
+    }
+    glm::vec3 va = e.bodyA ? e.bodyA->velocity() : glm::vec3(0.0f);
+    glm::vec3 vb = e.bodyB ? e.bodyB->velocity() : glm::vec3(0.0f);
+    Collision c;
+    c.collider = e.b;
+    c.rigidbody = e.bodyB;
+    c.gameObject = &e.b->gameObject();
+    c.transform = &e.b->transform();
+    c.relativeVelocity = vb - va;
+    SendBoth(e.a->gameObject(), e.bodyA, CollisionExit, nullptr, &c);
+    c.collider = e.a;
+    c.rigidbody = e.bodyA;
+    c.gameObject = &e.a->gameObject();
+    c.transform = &e.a->transform();
+    c.relativeVelocity = va - vb;
+    SendBoth(e.b->gameObject(), e.bodyB, CollisionExit, nullptr, &c);
+}

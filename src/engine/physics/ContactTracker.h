@@ -1,0 +1,91 @@
+#pragma once
+// Trigger and collision pairs from one step to the next, and their events. Engine side only.
+//
+// After a step, Collect reads Bullet's contact manifolds: a pair with a trigger counts while the
+// exact shapes overlap (a contact point at zero or negative separation), any other pair while
+// Bullet keeps contact points for it. Deliver then calls, for each side, the components of the
+// collider's object and of its body's object: Exit for pairs gone since the last step, then
+// Enter for new pairs and Stay for the rest. All contact data is copied out before the first
+// handler runs, so handlers may change the world freely.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/Collision.h"
+
+class BulletWorld;
+class Collider;
+class GameObject;
+class Rigidbody;
+struct ColliderProxy;
+
+class ContactTracker {
+  public:
+    explicit ContactTracker(BulletWorld& world) : world_(world) {}
+
+    // A pair that ended because one side left the world.
+    struct Ended {
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        Rigidbody* bodyA = nullptr;
+        Rigidbody* bodyB = nullptr;
+        bool trigger = false;
+        uint64_t seq = 0;
+    };
+
+    void Collect();
+    void Deliver();
+    // Drops every pair of p; appends them to `ended` (for Exit events) when given.
+    void Forget(const ColliderProxy& p, std::vector<Ended>* ended);
+    void Clear();
+    static void DeliverEnded(const Ended& e);
+
+  private:
+    struct Key {
+        const Collider* a;
+        const Collider* b;
+        bool operator==(const Key& o) const { return a == o.a && b == o.b; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct State {
+        ColliderProxy* pa = nullptr;
+        ColliderProxy* pb = nullptr;
+        uint64_t seq = 0;  // creation order, so that exits come in a repeatable order
+        uint32_t lastStep = 0;
+        uint32_t touch = 0;
+        bool trigger = false;
+    };
+    struct Touch {
+        Key key;
+        ColliderProxy* pa;
+        ColliderProxy* pb;
+        bool trigger;
+        bool entered;
+        uint32_t first = 0;  // range in points_ (seen from a)
+        uint32_t count = 0;
+        glm::vec3 velocityA{0.0f}, velocityB{0.0f};
+        glm::vec3 impulseA{0.0f};
+    };
+    struct RawPoint {
+        uint32_t touch;
+        ContactPoint point;
+        float impulse;
+    };
+
+    Touch& TouchFor(ColliderProxy* c0, ColliderProxy* c1, bool trigger, bool& swapped);
+    void DeliverTouch(const Touch& t, uint32_t removals);
+
+    BulletWorld& world_;
+    std::unordered_map<Key, State, KeyHash> pairs_;
+    std::vector<Touch> touches_;
+    std::vector<RawPoint> raw_;
+    std::vector<ContactPoint> points_;
+    std::vector<Ended> exits_;
+    Collision scratch_;
+    uint32_t step_ = 0;
+    uint64_t seq_ = 0;
+    uint32_t removals_ = 0;  // pairs dropped by Forget, to notice it during delivery
+};
