@@ -70,6 +70,11 @@ TEST_F(AppScriptTest, failed_expect_exits_one_and_run_state_is_readable) {
     EXPECT_NE(r.out.find("after"), std::string::npos);
 }
 
+TEST_F(AppScriptTest, scene_loads_leave_run_state_alone) {
+    Outcome r = Breachline(Base() + R"( --cmd "set GlobalConstant.selectedlevel 4; set GlobalConstant.isAutoFire false; scene FPS_Menu; frames 2; scene 1; frames 2; expect scene == FPS_Menu; expect GlobalConstant.selectedlevel == 4; expect GlobalConstant.isAutoFire == false; quit")");
+    EXPECT_EQ(r.status, 0) << r.out;
+}
+
 TEST_F(AppScriptTest, frames_option_ends_the_run_and_version_prints) {
     EXPECT_EQ(Breachline(Base() + " --frames 5").status, 0);
     Outcome v = Breachline("--version");
