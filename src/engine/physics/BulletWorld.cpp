@@ -14,6 +14,7 @@
 #include "engine/physics/JointFactory.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PairFilter.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeFactory.h"
 
@@ -76,16 +77,41 @@ BulletWorld::BulletWorld(Scene& scene) : scene_(scene) {
 
 BulletWorld::~BulletWorld() {
     contacts_->Clear();
+    // Whatever is still registered moved to another scene (DontDestroyOnLoad): it joins that
+    // scene's world once this one is gone.
+    std::vector<Component*> moved;
     for (auto& j : joints_) {
         if (j->constraint) world_->removeConstraint(j->constraint.get());
-        if (j->joint && j->joint->proxy_ == j.get()) Unlink(*j->joint);
+        if (j->joint && j->joint->proxy_ == j.get()) {
+            Unlink(*j->joint);
+            moved.push_back(j->joint);
+        }
     }
-    for (auto& b : bodies_)
-        if (b->rb && b->rb->proxy_ == b.get()) Unlink(*b->rb);
-    for (auto& c : colliders_)
-        if (c->collider && c->collider->proxy_ == c.get()) Unlink(*c->collider);
+    for (auto& b : bodies_) {
+        if (b->rb && b->rb->proxy_ == b.get()) {
+            Unlink(*b->rb);
+            moved.push_back(b->rb);
+        }
+    }
+    for (auto& c : colliders_) {
+        if (c->collider && c->collider->proxy_ == c.get()) {
+            Unlink(*c->collider);
+            moved.push_back(c->collider);
+        }
+    }
     // The world lets go of every object while they still exist.
     world_.reset();
+    for (Component* c : moved) {
+        if (&c->scene() == &scene_ || !c->isActiveAndEnabled()) continue;
+        BulletWorld& next = PhysicsWorld::For(c->scene()).core();
+        if (auto* collider = dynamic_cast<Collider*>(c)) {
+            next.Add(*collider);
+        } else if (auto* rb = dynamic_cast<Rigidbody*>(c)) {
+            next.Add(*rb);
+        } else if (auto* joint = dynamic_cast<Joint*>(c)) {
+            next.Add(*joint);
+        }
+    }
 }
 
 void BulletWorld::Unlink(Collider& c) {
@@ -821,6 +847,10 @@ void BulletWorld::SyncStatic(ColliderProxy& p, uint64_t stamp) {
 }
 
 bool BulletWorld::SyncChildPart(ColliderProxy& p) {
+    if (p.transform->parent() != p.parent) {
+        MarkResolve(p);  // moved to another branch: perhaps another body
+        return true;
+    }
     BodyProxy& b = *p.body;
     if (b.dirty || !b.inWorld) return false;
     glm::vec3 offset = p.objectOffset;

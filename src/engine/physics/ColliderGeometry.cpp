@@ -220,6 +220,98 @@ float Volume(const Collider::Dims& d, const MeshCollider* mesh) {
     return 0.0f;
 }
 
+namespace {
+
+bool RaySphere(const glm::vec3& o, const glm::vec3& dir, const glm::vec3& centre, float r,
+               float& t) {
+    glm::vec3 oc = o - centre;
+    float b = glm::dot(dir, oc);
+    float c = glm::dot(oc, oc) - r * r;
+    if (c <= 0.0f) return false;  // starts inside
+    float h = b * b - c;
+    if (h < 0.0f) return false;
+    t = -b - std::sqrt(h);
+    return t >= 0.0f;
+}
+
+}  // namespace
+
+bool Raycast(const Collider::Dims& d, const Pose& s, const glm::vec3& origin, const glm::vec3& dir,
+             float maxDistance, float& t, glm::vec3& normal) {
+    switch (d.shape) {
+        case Collider::Shape::Box: {
+            glm::quat inv = glm::inverse(s.rotation);
+            glm::vec3 o = inv * (origin - s.position);
+            glm::vec3 v = inv * dir;
+            float enter = 0.0f, exit = maxDistance;
+            int axis = -1;
+            for (int i = 0; i < 3; ++i) {
+                if (std::fabs(v[i]) < 1e-12f) {
+                    if (std::fabs(o[i]) > d.halfExtents[i]) return false;
+                    continue;
+                }
+                float a = (-d.halfExtents[i] - o[i]) / v[i];
+                float b = (d.halfExtents[i] - o[i]) / v[i];
+                if (a > b) std::swap(a, b);
+                if (a > enter) {
+                    enter = a;
+                    axis = i;
+                }
+                exit = std::min(exit, b);
+                if (enter > exit) return false;
+            }
+            if (axis < 0) return false;  // starts inside
+            glm::vec3 n(0.0f);
+            n[axis] = v[axis] > 0.0f ? -1.0f : 1.0f;
+            t = enter;
+            normal = s.rotation * n;
+            return true;
+        }
+        case Collider::Shape::Sphere:
+            if (!RaySphere(origin, dir, s.position, d.radius, t) || t > maxDistance) return false;
+            normal = (origin + dir * t - s.position) / d.radius;
+            return true;
+        case Collider::Shape::Capsule: {
+            glm::vec3 a, b;
+            CapsuleEnds(d, s, a, b);
+            if (Contains(d, s, origin)) return false;
+            const float r = d.radius;
+            glm::vec3 ba = b - a, oa = origin - a;
+            float baba = glm::dot(ba, ba), bard = glm::dot(ba, dir), baoa = glm::dot(ba, oa);
+            float rdoa = glm::dot(dir, oa), oaoa = glm::dot(oa, oa);
+            float qa = baba - bard * bard;
+            bool found = false;
+            if (qa > 1e-12f) {  // the side of the cylinder
+                float qb = baba * rdoa - baoa * bard;
+                float qc = baba * oaoa - baoa * baoa - r * r * baba;
+                float h = qb * qb - qa * qc;
+                if (h >= 0.0f) {
+                    float tc = (-qb - std::sqrt(h)) / qa;
+                    float y = baoa + tc * bard;
+                    if (tc >= 0.0f && y > 0.0f && y < baba) {
+                        t = tc;
+                        found = true;
+                    }
+                }
+            }
+            if (!found) {  // the end spheres
+                float ta = 0.0f, tb = 0.0f;
+                bool ha = RaySphere(origin, dir, a, r, ta);
+                bool hb = RaySphere(origin, dir, b, r, tb);
+                if (!ha && !hb) return false;
+                t = !hb || (ha && ta < tb) ? ta : tb;
+            }
+            if (t > maxDistance) return false;
+            glm::vec3 p = origin + dir * t;
+            normal = (p - OnSegment(a, b, p)) / r;
+            return true;
+        }
+        case Collider::Shape::Mesh:
+            return false;
+    }
+    return false;
+}
+
 void AppendTriangles(const Collider::Dims& d, const Pose& s, const MeshCollider* mesh,
                      std::vector<glm::vec3>& vertices, std::vector<int>& indices) {
     switch (d.shape) {

@@ -27,6 +27,11 @@ glm::vec3 ClosestPoint(const Collider::Dims& d, const Pose& shape, const glm::ve
 bool Contains(const Collider::Dims& d, const Pose& shape, const glm::vec3& point);
 float Volume(const Collider::Dims& d, const MeshCollider* mesh);  // m³; meshes: their box
 
+// Exact entry of the ray origin + t·dir (dir unit, 0 <= t <= maxDistance) into a box, sphere or
+// capsule: its t and outward normal there. False for a miss, a ray that starts inside, or a mesh.
+bool Raycast(const Collider::Dims& d, const Pose& shape, const glm::vec3& origin,
+             const glm::vec3& dir, float maxDistance, float& t, glm::vec3& normal);
+
 // Appends world-space triangles (sphere and capsule approximated), each facing outwards:
 // cross(b - a, c - a) points away from the shape.
 void AppendTriangles(const Collider::Dims& d, const Pose& shape, const MeshCollider* mesh,

@@ -88,7 +88,14 @@ std::unique_ptr<btTypedConstraint> Build(Joint& joint, btRigidBody& own, btRigid
         case Joint::Type::Fixed: {
             frames(WorldFrame(t, joint.anchor(), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), 0, 1), inA,
                    inB);
-            return std::make_unique<btFixedConstraint>(own, b, inA, inB);
+            auto c = std::make_unique<btFixedConstraint>(own, b, inA, inB);
+            // Bullet's defaults let a weld sag under load; push back harder.
+            for (int axis = 0; axis < 6; ++axis) {
+                c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
+                c->setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, axis);
+            }
+            c->setOverrideNumSolverIterations(30);
+            return c;
         }
     }
     Log::Error("Joint on '{}': unknown joint type; not built", joint.gameObject().name());

@@ -48,6 +48,20 @@ bool StartsInside(const ColliderProxy& c, const glm::vec3& origin) {
     return ColliderGeometry::Contains(c.dims, p, origin);
 }
 
+// Bullet's ray test against convex shapes converges to within a few millimetres; boxes,
+// spheres and capsules get the exact surface point.
+void Refine(const ColliderProxy& c, const glm::vec3& origin, const glm::vec3& dir, float length,
+            RaycastHit& h) {
+    btTransform pose = BulletWorld::PoseOf(c);
+    ColliderGeometry::Pose p{ToGlm(pose.getOrigin()), ToGlm(pose.getRotation())};
+    float t = 0.0f;
+    glm::vec3 n;
+    if (!ColliderGeometry::Raycast(c.dims, p, origin, dir, length, t, n)) return;
+    h.distance = t;
+    h.point = origin + dir * t;
+    h.normal = n;
+}
+
 RaycastHit MakeHit(const ColliderProxy& c, const glm::vec3& point, const glm::vec3& normal,
                    float distance) {
     RaycastHit h;
@@ -109,8 +123,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(const Filter& f, const glm::vec3& origin, const glm::vec3& dir, float length,
                 std::vector<RaycastHit>* all)
         : filter(f), origin(origin), dir(dir), length(length), all(all) {
-        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
-                  btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -126,6 +139,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         float distance = r.m_hitFraction * length;
         RaycastHit h = MakeHit(*c, origin + dir * distance, UnitNormal(n, -dir), distance);
         if (all) {
+            Refine(*c, origin, dir, length, h);
             auto same = std::find_if(all->begin(), all->end(),
                                      [&](const RaycastHit& e) { return e.collider == h.collider; });
             if (same == all->end()) {
@@ -138,6 +152,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         best = h;
+        bestCollider = c;
         return r.m_hitFraction;
     }
 
@@ -146,6 +161,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     float length;
     std::vector<RaycastHit>* all;
     RaycastHit best;
+    ColliderProxy* bestCollider = nullptr;
 };
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
@@ -224,7 +240,10 @@ bool Raycast(BulletWorld& world, const glm::vec3& origin, const glm::vec3& direc
     RayCallback cb(filter, origin, dir, length, nullptr);
     world.dynamics().rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
     if (!cb.hasHit()) return false;
-    if (hit) *hit = cb.best;
+    if (hit) {
+        *hit = cb.best;
+        Refine(*cb.bestCollider, origin, dir, length, *hit);
+    }
     return true;
 }
 

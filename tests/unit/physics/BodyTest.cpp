@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Maths.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/Ragdoll.h"
 
 namespace {
@@ -62,19 +64,90 @@ TEST_F(BodyTest, moving_the_object_teleports_the_body_and_keeps_its_velocity) {
     EXPECT_NEAR(rb.velocity().x, 1.0f, 1e-5f);
 }
 
-TEST_F(BodyTest, kinematic_body_follows_its_object_and_pushes_dynamic_ones) {
-    GameObject& paddle = Box("paddle", {0, 0, 0}, {1, 1, 1});
-    Body(paddle).SetIsKinematic(true);
-    GameObject& ball = Make("ball", {1.2f, 0, 0});
-    ball.AddComponent<SphereCollider>(0.5f);
-    Rigidbody& rb = Body(ball, 1.0f, false);
-    for (int i = 0; i < 20; ++i) {
-        paddle.transform().SetPosition({0.05f * static_cast<float>(i + 1), 0, 0});
-        Steps(1);
+TEST_F(BodyTest, kinematic_body_follows_its_object_or_its_moves_and_pushes_dynamic_ones) {
+    for (bool viaMove : {false, true}) {
+        SCOPED_TRACE(viaMove ? "MovePosition" : "transform");
+        float z = viaMove ? 5.0f : 0.0f;
+        GameObject& paddle = Box("paddle", {0, 0, z}, {1, 1, 1});
+        Rigidbody& kin = Body(paddle);
+        kin.SetIsKinematic(true);
+        GameObject& ball = Make("ball", {1.2f, 0, z});
+        ball.AddComponent<SphereCollider>(0.5f);
+        Rigidbody& rb = Body(ball, 1.0f, false);
+        for (int i = 0; i < 20; ++i) {
+            glm::vec3 to(0.05f * static_cast<float>(i + 1), 0, z);
+            if (viaMove) {
+                kin.MovePosition(to);
+            } else {
+                paddle.transform().SetPosition(to);
+            }
+            Steps(1);
+        }
+        EXPECT_NEAR(paddle.transform().position().x, 1.0f, 1e-5f);
+        EXPECT_GT(ball.transform().position().x, 1.9f);
+        EXPECT_GT(rb.velocity().x, 0.0f);
     }
-    EXPECT_NEAR(paddle.transform().position().x, 1.0f, 1e-5f);
-    EXPECT_GT(ball.transform().position().x, 1.9f);
-    EXPECT_GT(rb.velocity().x, 0.0f);
+}
+
+TEST_F(BodyTest, removing_the_body_leaves_its_colliders_static) {
+    GameObject& rig = Box("rig", {0, 5, 0}, {1, 1, 1});
+    Rigidbody& rb = Body(rig);
+    Steps(10);
+    scene.Destroy(rb);
+    scene.FlushDestroyed();
+    EXPECT_EQ(rig.GetComponent<Collider>()->attachedRigidbody(), nullptr);
+    float y = rig.transform().position().y;
+    Steps(10);
+    EXPECT_FLOAT_EQ(rig.transform().position().y, y);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(world, {0, 20, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject, &rig);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
+TEST_F(BodyTest, sleep_and_wake_up) {
+    GameObject& go = Box("crate", {0, 5, 0}, {1, 1, 1});
+    Rigidbody& rb = Body(go, 1.0f, false);
+    rb.SetVelocity({1, 0, 0});
+    rb.Sleep();
+    EXPECT_TRUE(rb.IsSleeping());
+    Steps(5);
+    EXPECT_NEAR(go.transform().position().x, 0.0f, 1e-6f);
+    rb.AddForce({0, 0, 1}, ForceMode::VelocityChange);  // a push wakes it
+    EXPECT_FALSE(rb.IsSleeping());
+    Steps(5);
+    EXPECT_NEAR(go.transform().position().z, 0.1f, 1e-4f);
+}
+
+TEST_F(BodyTest, joints_hold_bodies_to_the_world) {
+    struct Case {
+        const char* what;
+        bool hinge;
+    };
+    for (const Case& c : {Case{"fixed", false}, Case{"hinge", true}}) {
+        SCOPED_TRACE(c.what);
+        float z = c.hinge ? 5.0f : 0.0f;
+        GameObject& bob = Make("bob", {1, 5, z});
+        bob.AddComponent<SphereCollider>(0.2f);
+        Body(bob);
+        Joint* j = nullptr;
+        if (c.hinge) {
+            j = &bob.AddComponent<HingeJoint>();
+            j->SetAxis({0, 0, 1});
+        } else {
+            j = &bob.AddComponent<FixedJoint>();
+        }
+        j->SetAnchor({-1, 0, 0});  // the pivot, at (0, 5, z)
+        Steps(25);                 // a quarter swing of this 1 m pendulum
+        glm::vec3 p = bob.transform().position();
+        EXPECT_NEAR(glm::length(p - glm::vec3(0, 5, z)), 1.0f, 0.02f);
+        EXPECT_NEAR(p.z, z, 0.01f);
+        if (c.hinge) {
+            EXPECT_LT(p.y, 4.5f);  // swung down about the hinge
+        } else {
+            EXPECT_NEAR(p.y, 5.0f, 0.02f);
+        }
+    }
 }
 
 TEST_F(BodyTest, stack_of_kinematic_bricks_released_to_dynamic_falls) {

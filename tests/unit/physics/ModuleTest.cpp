@@ -93,4 +93,31 @@ TEST_F(ModuleTest, plain_queries_use_the_active_scene_and_unloading_sends_no_exi
     EXPECT_EQ(gExits, 0);
 }
 
+TEST_F(ModuleTest, kept_objects_keep_their_physics_after_the_scene_changes) {
+    GameObject* ball = nullptr;
+    Load([&](Scene& s) {
+        GameObject& floor = s.CreateGameObject("floor");
+        floor.transform().SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>(glm::vec3(10, 1, 10));
+        ball = &s.CreateGameObject("ball");
+        ball->transform().SetPosition({0, 5, 0});
+        ball->AddComponent<SphereCollider>(0.5f);
+        ball->AddComponent<Rigidbody>().SetUseGravity(false);
+    });
+    Engine::Get().Frame(0.02f);
+    ball->DontDestroyOnLoad();
+    SceneManager::Get().LoadScene("Other");
+    Engine::Get().Frame(0.02f);
+    Engine::Get().Frame(0.02f);
+    // In the kept scene's own world now: no floor there, so the ball falls once pulled down.
+    ball->GetComponent<Rigidbody>()->SetUseGravity(true);
+    for (int i = 0; i < 50; ++i) Engine::Get().Frame(0.02f);
+    EXPECT_LT(ball->transform().position().y, 0.0f);
+    PhysicsWorld* kept = PhysicsWorld::Of(SceneManager::Get().Persistent());
+    ASSERT_NE(kept, nullptr);
+    RaycastHit hit;
+    EXPECT_TRUE(kept->Raycast(ball->transform().position() + glm::vec3(0, 5, 0), {0, -1, 0}, &hit,
+                              10.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+}
+
 }  // namespace
