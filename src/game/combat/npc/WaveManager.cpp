@@ -128,6 +128,11 @@ void WaveManager::ColourWidgets(bool enable) {
 }
 
 Sequence WaveManager::StartWave() {
+    // A wave whose soldiers all die before its banner has faded starts the next one while the
+    // old sequence still runs: the new one takes over, or the two would share the countdown and
+    // the release flag and the next wave might never be let out.
+    const int run = ++run_;
+    fxPlayed = false;
     countDown = warmupTime;
     ShowCountDown();
     killedNpcs = 0;
@@ -181,6 +186,7 @@ Sequence WaveManager::StartWave() {
     ShowWave();
 
     for (;;) {
+        if (run != run_) co_return;
         PlaceWidgets(warmupTextPos1Orig, warmupTextPos2Orig);
         warmupTextPos1 = warmupTextPos1Orig;
         warmupTextPos2 = warmupTextPos2Orig;
@@ -209,7 +215,9 @@ Sequence WaveManager::StartWave() {
 }
 
 Sequence WaveManager::Fade() {
+    const int run = run_;
     for (;;) {
+        if (run != run_) co_return;
         tempColor.a -= Time::deltaTime;
         tempColor2.a -= Time::deltaTime;
         warmupTextPos1.y += kFadeDrop * Time::deltaTime;

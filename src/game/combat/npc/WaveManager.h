@@ -66,4 +66,5 @@ class WaveManager : public Component {
     void PlaceWidgets(const glm::vec2& a, const glm::vec2& b);
     void ColourWidgets(bool enable);
     int shownRemaining_ = -512;
+    int run_ = 0;  // numbers the StartWave sequences: only the latest goes on
 };
