@@ -1,8 +1,10 @@
 // The walker in a small level built by each test: ground, steps, a low bar, slopes, water and a
 // ladder. The player starts at the origin facing +Z; the level's features lie ahead of it.
 #include "../../unit/player/PlayerFixture.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "game/combat/player/Footsteps.h"
 #include "game/combat/player/Ladder.h"
+#include "game/combat/player/MovingPlatform.h"
 #include "game/combat/player/WaterZone.h"
 
 namespace {
@@ -186,5 +188,55 @@ TEST_F(Movement, looking_up_a_ladder_and_pushing_forward_climbs_it) {
     look->SetView(0, 48);
     Forward(1.5f);
     EXPECT_GT(feet().y, 1.5f);
+}
+TEST_F(Movement, stamina_runs_out_after_five_seconds_and_refills_three_seconds_after) {
+    Start();
+    Hold("Forward");
+    Tap("Sprint");
+    Seconds(4.5f);
+    EXPECT_TRUE(walker->canRun);
+    Seconds(1.0f);
+    EXPECT_FALSE(walker->canRun);
+    EXPECT_TRUE(walker->staminaDepleted);
+    const float stopped = walker->sprintStopTime;  // the run ended when the stamina did
+    while (Time::time < stopped + 2.8f) Frames(1);
+    EXPECT_LE(walker->staminaForSprintAmt, 0.0f);
+    Seconds(0.4f);
+    EXPECT_FLOAT_EQ(walker->staminaForSprintAmt, walker->staminaForSprint);
+}
+
+TEST_F(Movement, leaning_reaches_out_only_where_there_is_room) {
+    struct Case {
+        bool wall;
+        float lean;
+    };
+    for (Case c : {Case{false, 0.75f}, Case{true, 0.0f}}) {
+        Start([&](Scene& s) {
+            if (c.wall) Box(s, "Wall", {1.0f, 1.5f, 0}, {0.2f, 3, 4});
+        });
+        Hold("Lean Right");
+        Seconds(0.6f);
+        EXPECT_FLOAT_EQ(walker->leanAmt, c.lean) << (c.wall ? "wall" : "open");
+        EXPECT_NEAR(walker->leanPos, c.lean, 0.05f);
+        EXPECT_EQ(walker->leanCol->enabled(), c.lean > 0.1f);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(Movement, a_moving_platform_carries_the_player_standing_on_it) {
+    Load({0, 1.5f, 0}, [](Scene& s) {
+        GameObject& deck = Box(s, "Platform", {0, 1.25f, 0}, {4, 0.5f, 4});
+        deck.AddComponent<Rigidbody>().SetIsKinematic(true);
+        MovingPlatform& mover = deck.AddComponent<MovingPlatform>();
+        mover.travel = {8, 0, 0};
+        mover.speed = 1.5f;
+    });
+    Seconds(0.5f);
+    EXPECT_TRUE(walker->playerParented);
+    const float x0 = walker->transform().position().x;
+    Seconds(2.0f);
+    EXPECT_NEAR(walker->transform().position().x - x0, 3.0f, 0.5f);
+    EXPECT_NEAR(feet().y, 1.5f, 0.1f);
 }
 }  // namespace

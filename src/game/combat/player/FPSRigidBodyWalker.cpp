@@ -277,13 +277,15 @@ void FPSRigidBodyWalker::CalculateFallingDamage(float fallDistance) {
 
 void FPSRigidBodyWalker::ApplyFriction() {
     if (!capsule || !lowerMoveFriction) return;
-    const int state = frictionState ? 1 : 0;
+    // Riding a platform, the parent carries the body; friction with the deck would carry it a
+    // second time.
+    const int state = frictionState && !playerParented ? 1 : 0;
     if (state == appliedFriction_) return;
     appliedFriction_ = state;
     // Almost no friction while walking, so the body does not drag on the ground or stick to
     // walls; full friction at rest, so it does not slide down slopes.
     PhysicMaterial m = capsule->material();
-    if (frictionState) {
+    if (state == 1) {
         m.staticFriction = m.dynamicFriction = 1.0f;
         m.frictionCombine = PhysicMaterialCombine::Maximum;
     } else {
