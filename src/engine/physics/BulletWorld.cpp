@@ -165,10 +165,41 @@ void BulletWorld::Remove(Collider& c, bool notify) {
 }
 
 void BulletWorld::Reshape(Collider& c) {
-    if (ColliderProxy* p = c.proxy_; p && c.world_ == this) {
-        p->shapeDirty = true;
-        MarkResolve(*p);
+    ColliderProxy* p = c.proxy_;
+    if (!p || c.world_ != this) return;
+    if (!p->resolve && ResizeInPlace(*p)) return;
+    p->shapeDirty = true;
+    MarkResolve(*p);
+}
+
+bool BulletWorld::ResizeInPlace(ColliderProxy& p) {
+    const glm::vec3 scale = p.transform->lossyScale();
+    Collider::Dims d = p.collider->Measure(scale);
+    const bool centreMoved = glm::length(d.center - p.dims.center) > 1e-7f;
+    BodyProxy* b = p.body;
+    const bool compoundPart = b && p.childIndex >= 0 && b->compound;
+    // A lone part sits on its body's centre of mass: moving it means a new centre of mass.
+    if (b && !p.own && !compoundPart && centreMoved) return false;
+    if (b && (b->dirty || !b->inWorld)) return false;
+    if (!ShapeFactory::Resize(p, d)) return false;
+    p.dims = d;
+    p.builtScale = scale;
+    if (b) {
+        PartPose(*b, p, b->transform->position(), b->transform->rotation());
+        p.local = ::ToBt(p.objectOffset - b->com, p.objectTurn);
     }
+    if (p.own) {
+        p.own->setWorldTransform(b ? b->body->getWorldTransform() * p.local
+                                   : ToBt(ColliderGeometry::ShapePose(d, p.transform->position(),
+                                                                      p.transform->rotation())));
+        world_->updateSingleAabb(p.own.get());
+        return true;
+    }
+    if (compoundPart) b->compound->updateChildTransform(p.childIndex, p.local, true);
+    // Mass and inertia follow the new size; the centre of mass stays until the next rebuild.
+    ApplySettings(*b);
+    world_->updateSingleAabb(b->body.get());
+    return true;
 }
 
 void BulletWorld::Rematerial(Collider& c) {

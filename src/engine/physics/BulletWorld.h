@@ -92,6 +92,7 @@ class BulletWorld {
     void Resolve(ColliderProxy& p);
     void Detach(ColliderProxy& p);
     void BuildShape(ColliderProxy& p, const glm::vec3& scale);
+    bool ResizeInPlace(ColliderProxy& p);
     void AddOwn(ColliderProxy& p, BodyProxy* follow);
     void RemoveOwn(ColliderProxy& p);
     void Rebuild(BodyProxy& b);

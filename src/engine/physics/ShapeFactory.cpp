@@ -43,7 +43,43 @@ std::unique_ptr<btCollisionShape> Mesh(ColliderProxy& p) {
     return std::make_unique<btBvhTriangleMeshShape>(p.meshArray.get(), true);
 }
 
+// Bullet keeps a box's margin inside it; a thin box needs a thinner one.
+float BoxMargin(const glm::vec3& half) {
+    return std::min(0.04f, 0.5f * std::min({half.x, half.y, half.z}));
+}
+
 }  // namespace
+
+bool Resize(ColliderProxy& p, const Collider::Dims& d) {
+    if (!p.shape || d.shape != p.dims.shape) return false;
+    switch (d.shape) {
+        case Collider::Shape::Box: {
+            auto* box = static_cast<btBoxShape*>(p.shape.get());
+            float margin = BoxMargin(d.halfExtents);
+            box->btConvexInternalShape::setMargin(margin);
+            box->setImplicitShapeDimensions(
+                btVector3(d.halfExtents.x, d.halfExtents.y, d.halfExtents.z) -
+                btVector3(margin, margin, margin));
+            return true;
+        }
+        case Collider::Shape::Sphere:
+            static_cast<btSphereShape*>(p.shape.get())->setUnscaledRadius(d.radius);
+            return true;
+        case Collider::Shape::Capsule: {
+            if (d.axis != p.dims.axis) return false;
+            auto* capsule = static_cast<btCapsuleShape*>(p.shape.get());
+            btVector3 dims(d.radius, d.radius, d.radius);
+            dims[d.axis] = d.halfHeight;
+            capsule->setImplicitShapeDimensions(dims);
+            // The whole radius is a capsule's margin (its own setMargin ignores changes).
+            capsule->btConvexInternalShape::setMargin(d.radius);
+            return true;
+        }
+        case Collider::Shape::Mesh:
+            return false;
+    }
+    return false;
+}
 
 void Build(ColliderProxy& p) {
     p.shape.reset();  // before its mesh storage changes
@@ -53,9 +89,8 @@ void Build(ColliderProxy& p) {
         case Collider::Shape::Box: {
             auto box = std::make_unique<btBoxShape>(
                 btVector3(d.halfExtents.x, d.halfExtents.y, d.halfExtents.z));
-            // Bullet keeps the margin inside the box; a thin box needs a thinner one.
-            float thinnest = std::min({d.halfExtents.x, d.halfExtents.y, d.halfExtents.z});
-            if (box->getMargin() > thinnest * 0.5f) box->setMargin(thinnest * 0.5f);
+            float margin = BoxMargin(d.halfExtents);
+            if (box->getMargin() != margin) box->setMargin(margin);
             shape = std::move(box);
             break;
         }

@@ -89,6 +89,33 @@ TEST_F(BodyTest, kinematic_body_follows_its_object_or_its_moves_and_pushes_dynam
     }
 }
 
+TEST_F(BodyTest, a_capsule_resized_every_step_keeps_its_contact_with_the_ground) {
+    std::vector<std::string> events;
+    Ground();
+    GameObject& walker = Make("walker", {0, 1, 0});
+    auto& capsule = walker.AddComponent<CapsuleCollider>(0.4f, 2.0f);
+    walker.AddComponent<SphereCollider>(0.3f, glm::vec3(0, 0.5f, 0));
+    Body(walker, 70.0f).SetFreezeRotation(true);
+    walker.AddComponent<EventLog>(&events);
+    Steps(30);
+    ASSERT_EQ(std::count(events.begin(), events.end(), "walker.CollisionEnter:ground"), 1);
+    events.clear();
+    for (int i = 0; i < 40; ++i) {  // the bottom stays where it is, the top bobs
+        float height = i % 2 ? 2.0f : 1.96f;
+        capsule.SetHeight(height);
+        capsule.SetCenter({0, (height - 2.0f) * 0.5f, 0});
+        Steps(1);
+    }
+    EXPECT_EQ(std::count(events.begin(), events.end(), "walker.CollisionStay:ground"), 40);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "walker.CollisionExit:ground"), 0);
+    // Crouched: centred again and shorter, so the body settles lower.
+    capsule.SetHeight(1.2f);
+    capsule.SetCenter({0, 0, 0});
+    Steps(40);
+    EXPECT_NEAR(walker.transform().position().y, 0.6f, 0.03f);
+    EXPECT_NEAR(capsule.bounds().size().y, 1.2f, 1e-4f);
+}
+
 TEST_F(BodyTest, removing_the_body_leaves_its_colliders_static) {
     GameObject& rig = Box("rig", {0, 5, 0}, {1, 1, 1});
     Rigidbody& rb = Body(rig);
