@@ -7,6 +7,7 @@
 #include "engine/core/Maths.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/combat/player/CameraControl.h"
 #include "game/combat/player/FPSPlayer.h"
 #include "game/combat/player/InputControl.h"
@@ -25,6 +26,8 @@ void SmoothMouseLook::Start() {
         if (!InputComponent) InputComponent = playerObj->GetComponent<InputControl>();
         if (!FPSPlayerComponent) FPSPlayerComponent = playerObj->GetComponent<FPSPlayer>();
     }
+    // A body on the pivot must not tumble: the view turns it.
+    if (auto* body = GetComponent<Rigidbody>()) body->SetFreezeRotation(true);
     sensitivity = GlobalConstant::senstivity;
     sensitivityAmt = sensitivity;
     // Pitch and yaw of the pivot as placed, with the roll dropped.
