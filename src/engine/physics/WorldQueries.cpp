@@ -28,6 +28,7 @@ const PhysicsObject* InfoOf(const btBroadphaseProxy* proxy) {
 
 bool ObjectPasses(const Filter& f, const btBroadphaseProxy* proxy) {
     if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & f.layerMask) == 0) return false;
+    if (f.hitTriggers) return true;
     const PhysicsObject* info = InfoOf(proxy);
     return info && (f.hitTriggers || !info->trigger);
 }
@@ -43,23 +44,25 @@ ColliderProxy* HitCollider(const btCollisionObject* object,
 }
 
 bool StartsInside(const ColliderProxy& c, const glm::vec3& origin) {
-    btTransform pose = BulletWorld::PoseOf(c);
-    ColliderGeometry::Pose p{ToGlm(pose.getOrigin()), ToGlm(pose.getRotation())};
-    return ColliderGeometry::Contains(c.dims, p, origin);
+    if (c.dims.shape == Collider::Shape::Mesh) return false;  // meshes: back faces are not hit
+    btVector3 local = BulletWorld::PoseOf(c).invXform(ToBt(origin));
+    return ColliderGeometry::Contains(c.dims, ColliderGeometry::Pose{}, ToGlm(local));
 }
 
 // Bullet's ray test against convex shapes converges to within a few millimetres; boxes,
 // spheres and capsules get the exact surface point.
 void Refine(const ColliderProxy& c, const glm::vec3& origin, const glm::vec3& dir, float length,
             RaycastHit& h) {
-    btTransform pose = BulletWorld::PoseOf(c);
-    ColliderGeometry::Pose p{ToGlm(pose.getOrigin()), ToGlm(pose.getRotation())};
+    if (c.dims.shape == Collider::Shape::Mesh) return;  // triangle hits are exact already
+    const btTransform pose = BulletWorld::PoseOf(c);
+    glm::vec3 o = ToGlm(pose.invXform(ToBt(origin)));
+    glm::vec3 d = ToGlm(pose.getBasis().transpose() * ToBt(dir));
     float t = 0.0f;
     glm::vec3 n;
-    if (!ColliderGeometry::Raycast(c.dims, p, origin, dir, length, t, n)) return;
+    if (!ColliderGeometry::Raycast(c.dims, ColliderGeometry::Pose{}, o, d, length, t, n)) return;
     h.distance = t;
     h.point = origin + dir * t;
-    h.normal = n;
+    h.normal = ToGlm(pose.getBasis() * ToBt(n));
 }
 
 RaycastHit MakeHit(const ColliderProxy& c, const glm::vec3& point, const glm::vec3& normal,
