@@ -169,7 +169,9 @@ void RaycastFigures() {
     }
     std::printf("physics.raycast_10k_ms = %.3f ms\n", ours * 1e3);
     std::printf("physics.raycast_10k_bullet_ms = %.3f ms\n", bullet * 1e3);
-    std::printf("physics.raycast_hits = %d of %d (bullet %d)\n", oursHits, kRays, bulletHits);
+    // Ours skips boxes a ray starts inside, so the counts differ by a little.
+    std::printf("physics.raycast_hits = %d rays\n", oursHits);
+    std::printf("physics.raycast_hits_bullet = %d rays\n", bulletHits);
     std::printf("physics.raycast_ratio_vs_bullet = %.3f x\n", ours / bullet);
 
     // With nothing moving, a step costs the stamp check of every static collider.

@@ -43,12 +43,19 @@ bool Physics::Raycast(PhysicsWorld& world, const glm::vec3& origin, const glm::v
     return world.Raycast(origin, direction, &hit, maxDistance, layerMask, triggers);
 }
 
-#ifdef BREACHLINE_PHYSICS_HAS_RAY
+bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, QTI triggers) {
+    return Raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+}
+
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                       QTI triggers) {
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
 }
-#endif
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                            QTI triggers) {
+    return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+}
 
 std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                             float maxDistance, uint32_t layerMask, QTI triggers) {

@@ -6,12 +6,9 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/Ray.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
-#if __has_include("engine/core/Ray.h")
-#include "engine/core/Ray.h"
-#define BREACHLINE_PHYSICS_HAS_RAY 1
-#endif
 
 class Collider;
 
@@ -42,14 +39,17 @@ class Physics {
     static bool Raycast(PhysicsWorld& world, const glm::vec3& origin, const glm::vec3& direction,
                         RaycastHit& hit, float maxDistance = Infinity,
                         uint32_t layerMask = DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
-#ifdef BREACHLINE_PHYSICS_HAS_RAY
+    static bool Raycast(const Ray& ray, float maxDistance = Infinity,
+                        uint32_t layerMask = DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
                         uint32_t layerMask = DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
-#endif
 
     // Every collider along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance = Infinity,
+                                              uint32_t layerMask = DefaultRaycastLayers,
+                                              QTI triggers = QTI::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity,
                                               uint32_t layerMask = DefaultRaycastLayers,
                                               QTI triggers = QTI::UseGlobal);
     static std::vector<RaycastHit> RaycastAll(PhysicsWorld& world, const glm::vec3& origin,

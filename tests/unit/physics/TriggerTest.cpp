@@ -124,6 +124,17 @@ TEST_F(TriggerTest, a_handler_may_disable_the_other_side_during_delivery) {
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(TriggerTest, a_body_asleep_inside_still_stays) {
+    Box("ground", {0, -1.5f, 0}, {10, 1, 10});
+    GameObject& crate = Box("crate", {0.5f, -0.6f, 0}, {0.8f, 0.8f, 0.8f});
+    Rigidbody& rb = Body(crate);
+    Steps(200);
+    EXPECT_TRUE(rb.IsSleeping());
+    Events got = Take();
+    EXPECT_EQ(std::count(got.begin(), got.end(), "zone.TriggerEnter:crate"), 1);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "zone.TriggerStay:crate"), 199);
+}
+
 TEST_F(TriggerTest, static_colliders_do_not_trigger_static_volumes) {
     Box("rock", {0, 0, 0}, {1, 1, 1}).AddComponent<EventLog>(&events);
     Steps(3);
