@@ -301,6 +301,13 @@ void BulletWorld::Resolve(ColliderProxy& p) {
         p.onChild = true;
         childParts_.push_back(&p);
     }
+    if (p.collider->isTrigger() && body->body && !body->dirty && body->inWorld) {
+        // A trigger adds no shape or mass: it just follows the body as built.
+        PartPose(*body, p, body->transform->position(), body->transform->rotation());
+        p.local = ::ToBt(p.objectOffset - body->com, p.objectTurn);
+        AddOwn(p, body);
+        return;
+    }
     MarkDirty(*body);
 }
 
@@ -322,8 +329,8 @@ void BulletWorld::Detach(ColliderProxy& p) {
             b->compound = std::make_unique<btCompoundShape>();
             b->body->setCollisionShape(b->compound.get());
             for (ColliderProxy* other : b->parts) other->childIndex = -1;
+            MarkDirty(*b);
         }
-        MarkDirty(*b);
         p.body = nullptr;
         p.childIndex = -1;
     }
@@ -698,6 +705,7 @@ void BulletWorld::Remove(Joint& j) {
 void BulletWorld::Rejoint(Joint& j) {
     if (JointProxy* p = j.proxy_; p && j.world_ == this) {
         DropJoint(*p);
+        p->framed = false;  // a new anchor, axis or partner: framed at the poses of now
         pending_ = true;
     }
 }
@@ -713,7 +721,21 @@ void BulletWorld::BuildJoint(JointProxy& jp) {
         pendingJoints_.push_back(&jp);  // waits for its bodies
         return;
     }
-    jp.constraint = JointFactory::Build(j, *a->body, b ? b->body.get() : nullptr);
+    auto objectPose = [](const BodyProxy& p) {
+        return p.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), ToBt(-p.com));
+    };
+    if (!jp.framed) {
+        btTransform world = JointFactory::WorldFrame(j);
+        jp.inObjectA = objectPose(*a).inverse() * world;
+        jp.inObjectB = b ? objectPose(*b).inverse() * world : world;
+        jp.framed = true;
+    }
+    auto inCom = [](const BodyProxy& p, const btTransform& inObject) {
+        return btTransform(btQuaternion::getIdentity(), ToBt(-p.com)) * inObject;
+    };
+    btTransform inA = inCom(*a, jp.inObjectA);
+    btTransform inB = b ? inCom(*b, jp.inObjectB) : jp.inObjectB;
+    jp.constraint = JointFactory::Build(j, *a->body, b ? b->body.get() : nullptr, inA, inB);
     if (!jp.constraint) return;
     jp.a = a;
     jp.b = b;

@@ -147,7 +147,8 @@ void ContactTracker::Collect() {
         }
     }
     // Points grouped by pair, in order.
-    std::vector<uint32_t> counts(touches_.size() + 1, 0);
+    std::vector<uint32_t>& counts = counts_;
+    counts.assign(touches_.size() + 1, 0);
     for (const RawPoint& r : raw_) ++counts[r.touch + 1];
     for (size_t t = 1; t < counts.size(); ++t) counts[t] += counts[t - 1];
     for (size_t t = 0; t < touches_.size(); ++t) {

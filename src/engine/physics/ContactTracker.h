@@ -83,6 +83,7 @@ class ContactTracker {
     std::vector<Touch> touches_;
     std::vector<RawPoint> raw_;
     std::vector<ContactPoint> points_;
+    std::vector<uint32_t> counts_;  // scratch: points per pair
     std::vector<Ended> exits_;
     Collision scratch_;
     uint32_t step_ = 0;

@@ -53,20 +53,26 @@ float Radians(float degrees) {
 
 }  // namespace
 
-std::unique_ptr<btTypedConstraint> Build(Joint& joint, btRigidBody& own, btRigidBody* other) {
+btTransform WorldFrame(const Joint& joint) {
     const Transform& t = joint.transform();
+    switch (joint.type()) {
+        case Joint::Type::Hinge:  // Bullet hinges turn about the frame's z axis
+            return WorldFrame(t, joint.anchor(), joint.axis(), Perpendicular(joint.axis()), 2, 0);
+        case Joint::Type::Character:  // cone-twist: twist about x, swing 1 about z, 2 about y
+            return WorldFrame(t, joint.anchor(), joint.axis(),
+                              static_cast<const CharacterJoint&>(joint).swingAxis(), 0, 2);
+        case Joint::Type::Fixed:
+            return WorldFrame(t, joint.anchor(), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), 0, 1);
+    }
+    return btTransform::getIdentity();
+}
+
+std::unique_ptr<btTypedConstraint> Build(Joint& joint, btRigidBody& own, btRigidBody* other,
+                                         const btTransform& inA, const btTransform& inB) {
     btRigidBody& b = other ? *other : btTypedConstraint::getFixedBody();
-    auto frames = [&](const btTransform& world, btTransform& inA, btTransform& inB) {
-        inA = own.getWorldTransform().inverse() * world;
-        inB = b.getWorldTransform().inverse() * world;
-    };
-    btTransform inA, inB;
     switch (joint.type()) {
         case Joint::Type::Hinge: {
             auto& hinge = static_cast<HingeJoint&>(joint);
-            // Bullet hinges turn about the frame's z axis.
-            frames(WorldFrame(t, joint.anchor(), joint.axis(), Perpendicular(joint.axis()), 2, 0),
-                   inA, inB);
             auto c = std::make_unique<btHingeConstraint>(own, b, inA, inB);
             if (hinge.useLimits()) {
                 JointLimits l = hinge.limits();
@@ -76,8 +82,6 @@ std::unique_ptr<btTypedConstraint> Build(Joint& joint, btRigidBody& own, btRigid
         }
         case Joint::Type::Character: {
             auto& ch = static_cast<CharacterJoint&>(joint);
-            // Cone-twist: twist about x, swing 1 about z, swing 2 about y.
-            frames(WorldFrame(t, joint.anchor(), joint.axis(), ch.swingAxis(), 0, 2), inA, inB);
             auto c = std::make_unique<btConeTwistConstraint>(own, b, inA, inB);
             float twist =
                 std::max(std::fabs(ch.lowTwistLimit().limit), std::fabs(ch.highTwistLimit().limit));
@@ -86,8 +90,6 @@ std::unique_ptr<btTypedConstraint> Build(Joint& joint, btRigidBody& own, btRigid
             return c;
         }
         case Joint::Type::Fixed: {
-            frames(WorldFrame(t, joint.anchor(), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), 0, 1), inA,
-                   inB);
             auto c = std::make_unique<btFixedConstraint>(own, b, inA, inB);
             // Bullet's defaults let a weld sag under load; push back harder.
             for (int axis = 0; axis < 6; ++axis) {

@@ -62,6 +62,11 @@ struct JointProxy {
     BodyProxy* a = nullptr;  // the joint's own body
     BodyProxy* b = nullptr;  // the connected body; null for the world
     std::unique_ptr<btTypedConstraint> constraint;
+    // The joint's frame in each body's object space (no scale), fixed when first built so a
+    // later rebuild of a body keeps the rest pose; for the world, in world space.
+    btTransform inObjectA = btTransform::getIdentity();
+    btTransform inObjectB = btTransform::getIdentity();
+    bool framed = false;
     bool dirty = true;
     size_t slot = 0;
 };
