@@ -1,0 +1,60 @@
+#include "game/mission/MissionCommands.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+
+#include "engine/core/Console.h"
+#include "engine/core/SceneManager.h"
+#include "game/mission/GamePlay.h"
+#include "game/mission/MissionContent.h"
+#include "game/state/GlobalConstant.h"
+
+namespace {
+constexpr const char* kMissionScene = "GamePlay";
+
+bool ParseCount(const Console::Args& args, int& out) {
+    if (args.size() != 1) return false;
+    const std::string& text = args[0];
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+void StartLevel(const Console::Args& args) {
+    Console& console = Console::Get();
+    int level = 0;
+    const int count = MissionContent::Catalog().count();
+    if (!ParseCount(args, level)) return console.Print("usage: level N");
+    if (level < 0 || level >= count)
+        return console.Print(fmt::format("level: no level {} (there are {})", level, count));
+    GlobalConstant::selectedlevel = level;
+    GlobalConstant::currentLevel = level;
+    SceneManager::Get().LoadScene(kMissionScene);
+    console.Print(fmt::format("level {}: {}", level, MissionContent::Catalog().Find(level)->name));
+    // A script goes on once the new mission has started: the load ends this frame and the
+    // mission's start steps run in the next.
+    console.WaitFrames(2);
+}
+
+}  // namespace
+
+std::string MissionCommands::State() {
+    Scene* scene = SceneManager::Get().active();
+    if (!scene || !scene->FindObjectOfType<GamePlay>(true)) return "none";
+    if (GlobalConstant::isGameOver) return "lost";
+    if (GlobalConstant::isSuccess) return "won";
+    if (GlobalConstant::isPause) return "paused";
+    return "playing";
+}
+
+void MissionCommands::Register() {
+    Console& console = Console::Get();
+    console.Register("level", "level N", "starts level N (zero-based)", StartLevel);
+    console.RegisterVar("level.count",
+                        [] { return std::to_string(MissionContent::Catalog().count()); });
+    console.RegisterVar("level.name", [] {
+        const LevelData* level = MissionContent::Catalog().Find(GlobalConstant::selectedlevel);
+        return level ? level->name : std::string("(none)");
+    });
+    console.RegisterVar("mission.state", [] { return State(); });
+}
