@@ -1,0 +1,117 @@
+#include "scenes/mission/MissionScene.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Maths.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Templates.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/render/RenderSettings.h"
+#include "game/menu/SoundManager.h"
+#include "game/mission/GamePlay.h"
+#include "game/mission/LevelHandler.h"
+#include "game/mission/MissionBridge.h"
+#include "game/mission/MissionCommands.h"
+#include "game/mission/MissionContent.h"
+#include "game/state/GameData.h"
+#include "game/state/GlobalConstant.h"
+#include "scenes/mission/EnvironmentBuilder.h"
+#include "scenes/mission/LevelGroups.h"
+#include "scenes/mission/MissionHud.h"
+
+namespace {
+constexpr const char* kPlayerTemplate = "Player";
+
+GameObject& MakePlayer(Scene& scene, const glm::vec3& feet, float heading) {
+    if (GameObject* rig =
+            Templates::Instantiate(scene, kPlayerTemplate, feet, Quat::Euler(0, heading, 0)))
+        return *rig;
+    // Without the rig the mission still runs its rules; nobody is there to play it.
+    GameObject& empty = scene.CreateGameObject(kPlayerTemplate);
+    empty.transform().SetPosition(feet);
+    return empty;
+}
+
+void BakeNavMesh(Scene& scene, const EnvironmentData& environment, const Transform& position) {
+    if (!environment.valid) return;
+    NavMeshBuildInput input =
+        EnvironmentBuilder::NavInput(environment, position.position(), position.rotation());
+    if (!NavMesh::For(scene).Build(input, NavMeshSettings{}))
+        Log::Error("GamePlay: the navmesh could not be baked; soldiers will stand still");
+}
+
+SoundManager& MakeSound(Scene& scene) {
+    GameObject& go = scene.CreateGameObject("SoundManager");
+    SoundManager& sound = go.AddComponent<SoundManager>();
+    AudioSource& buttons = go.AddComponent<AudioSource>();
+    buttons.playOnAwake = false;
+    sound.btnSoundSource = &buttons;
+    sound.btnSoundClip = AudioClip::Load("sounds/btn_click.wav");
+    sound.btnSoundClip2 = AudioClip::Load("sounds/btn_start.wav");
+    GameObject& music = scene.CreateGameObject("BackgroundMusic", &go.transform());
+    AudioSource& bg = music.AddComponent<AudioSource>();
+    bg.loop = true;
+    sound.bgSoundSource = &bg;
+    return sound;
+}
+
+void SetLook() {
+    RenderSettings::Reset();
+    RenderSettings::fog = true;
+    RenderSettings::fogStartDistance = 60;
+    RenderSettings::fogEndDistance = 320;
+}
+}  // namespace
+
+void RegisterMissionConsole() {
+    MissionCommands::Register();
+}
+
+void BuildMissionScene(Scene& scene) {
+    const LevelCatalog& catalog = MissionContent::Catalog();
+    const int playing = GlobalConstant::selectedlevel;
+    EnvironmentBuilder::RegisterTemplate();
+    // Started straight from the command line, no earlier scene made the saved-progress accessor.
+    if (!GameData::Instance) scene.CreateGameObject("GameData").AddComponent<GameData>();
+    SetLook();
+
+    GameObject& position = scene.CreateGameObject("EnviromentPosition");
+    BakeNavMesh(scene, catalog.environment(), position.transform());
+
+    const LevelData* level = catalog.Find(playing);
+    GameObject& player = MakePlayer(scene, level ? level->playerPosition : glm::vec3(0),
+                                    level ? level->Y_RotaionPlayer : 0.0f);
+
+    LevelGroups groups = LevelGroups::Build(scene, catalog, playing);
+    LevelHandler& setup = scene.CreateGameObject("LevelHandler").AddComponent<LevelHandler>();
+    for (const LevelData& data : catalog.levels()) {
+        setup.tagetkill.push_back(data.tagetkill);
+        setup.Numc4explosion.push_back(data.Numc4explosion);
+        setup.Y_RotaionPlayer.push_back(data.Y_RotaionPlayer);
+    }
+    setup.playerPosition = groups.playerStarts;
+    setup.levelObjectList = groups.groups;
+    setup.player = &player;
+    setup.FpsMain = &player.transform();
+    setup.partner_1 = groups.partner1;
+    setup.partner_2 = groups.partner2;
+
+    GameObject& controllerObject = scene.CreateGameObject("GamePlay");
+    GamePlay& controller = controllerObject.AddComponent<GamePlay>();
+    controller.position = &position;
+    controller.Enviroment = EnvironmentBuilder::kTemplateName;
+    controller.C4PointList = groups.c4Markers;
+    controller.Walls = groups.walls;
+    controller.fPSPlayer = MissionBridge::FindVitals(player);
+    controller.soundmanager = &MakeSound(scene);
+    AudioSource& typing = controllerObject.AddComponent<AudioSource>();
+    typing.playOnAwake = false;
+    controller.audioSourceType = &typing;
+    controller.typeSoundClip = AudioClip::Load("sounds/type_key.wav");
+    MissionHud::Build(scene, controller);
+
+    if (!level)
+        Log::Error("GamePlay: level {} does not exist ({} levels); nothing to play", playing,
+                   catalog.count());
+}

@@ -1,0 +1,159 @@
+#pragma once
+// Runs the real mission scene headless, in this process, with the game's engine modules, console
+// and scenes, on a small content folder written by the test (a yard with three levels) or on the
+// shipped data. Saved progress and the navmesh cache go to a fresh folder per test.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/GameCommands.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/ui/Text.h"
+#include "game/mission/GamePlay.h"
+#include "game/mission/MissionContent.h"
+#include "game/state/GlobalConstant.h"
+#include "scenes/GameScenes.h"
+
+// Level 0: no goals. Level 1: seven riflemen, seven kills. Level 2: one rifleman and one
+// demolition point with a two-block wall.
+inline constexpr const char* kYardEnvironment = R"({
+ "format": 1, "name": "Test Yard",
+ "bounds": {"min": [-50, -10, -50], "max": [50, 30, 50]},
+ "palette": {"grass": "#6B8E3D", "brick": "#A4553B", "sun": "#FFF2D6"},
+ "regions": [{"name": "yard", "text": "A flat yard with a shed.", "min": [-45, -45], "max": [45, 45]}],
+ "elements": [
+  {"name": "ground", "kind": "box", "position": [0, -1, 0], "size": [100, 2, 100],
+   "material": "grass", "tag": "scene", "layer": 10, "surface": "Dirt"},
+  {"name": "shed", "kind": "box", "position": [20, 1.5, 20], "size": [6, 3, 6],
+   "material": "brick", "tag": "scene", "layer": 10},
+  {"name": "sun", "kind": "light", "position": [0, 20, 0], "rotation": [50, 30, 0],
+   "light": {"type": "sun", "color": "sun"}}
+ ]})";
+
+inline std::string YardLevel(int index, int kills, int charges, const std::string& extra) {
+    return "{\"format\": 1, \"name\": \"Yard " + std::to_string(index) +
+           "\", \"nameKey\": \"level." + std::to_string(index) +
+           ".name\", \"briefing\": \"Test.\", \"briefingKey\": \"level." + std::to_string(index) +
+           ".briefing\", \"region\": \"yard\", \"tagetkill\": " + std::to_string(kills) +
+           ", \"Numc4explosion\": " + std::to_string(charges) + ", \"playerPosition\": [0, 0, " +
+           std::to_string(-10 - index) + "], \"Y_RotaionPlayer\": 90" + extra + "}";
+}
+
+inline std::string Riflemen(int count) {
+    std::string list = ", \"enemies\": [";
+    for (int i = 0; i < count; ++i) {
+        if (i) list += ", ";
+        list += "{\"kind\": \"rifleman\", \"faction\": 2, \"position\": [" +
+                std::to_string(-30 + 4 * i) + ", 0, 30], \"heading\": 180}";
+    }
+    return list + "]";
+}
+
+class MissionFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("bl-mission-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "content" / "levels");
+        DataFolder::SetOverride(folder_);
+        ASSERT_TRUE(PrefsStore::Get().Open(folder_ / "prefs.db"));
+        GlobalConstant::ResetToDefaults();
+        Time::Reset();
+        AudioListener::volume = 1;
+
+        AppOptions options;
+        options.headless = true;
+        AddEngineModules(options);
+        Engine::Get().Connect();
+        RegisterGameCommands();
+        RegisterGameScenes();
+        Console::Get().Reset();
+        Console::Get().SetEcho(false);
+    }
+
+    void TearDown() override {
+        Engine::Get().Shutdown();
+        PrefsStore::Get().Close();
+        DataFolder::ClearOverride();
+        LevelCatalog::SetDataFolderOverride({});
+        MissionContent::Reload();
+        GlobalConstant::ResetToDefaults();
+        Time::Reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    // The yard: three small levels on flat ground.
+    void UseYard() {
+        const std::filesystem::path content = folder_ / "content";
+        std::ofstream(content / "environment.json") << kYardEnvironment;
+        std::ofstream(content / "levels" / "level_00.json") << YardLevel(0, 0, 0, "");
+        std::ofstream(content / "levels" / "level_01.json") << YardLevel(1, 7, 0, Riflemen(7));
+        std::ofstream(content / "levels" / "level_02.json")
+            << YardLevel(2, 1, 1,
+                         Riflemen(1) +
+                             R"(, "demolition": [{"position": [10, 0, -10], "wall": [
+                               {"position": [10, 1, -13], "size": [2, 2, 0.5]},
+                               {"position": [12, 1, -13], "size": [2, 2, 0.5]}]}])");
+        LevelCatalog::SetDataFolderOverride(content);
+        MissionContent::Reload();
+        ASSERT_EQ(MissionContent::Catalog().count(), 3) << "the yard's levels must all load";
+    }
+
+    // Starts `level` the way the console does and runs its first frame. The player cannot be
+    // hurt, so the soldiers' fire never ends a mission a test did not mean to end.
+    void Play(int level) {
+        Run("level " + std::to_string(level));
+        SceneManager::Get().SwitchIfPending();
+        Frames(1);
+        ASSERT_NE(controller(), nullptr);
+        ASSERT_EQ(Run("god"), "god = true");
+    }
+
+    // Runs one console line; returns the last line it printed.
+    std::string Run(const std::string& line) {
+        Console& console = Console::Get();
+        console.ClearOutput();
+        console.Execute(line);
+        return console.output().empty() ? std::string() : console.output().back();
+    }
+    std::string Get(const std::string& name) {
+        auto value = Console::Get().GetVar(name);
+        return value ? *value : "(unknown " + name + ")";
+    }
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Engine::Get().Frame(kFrame);
+    }
+    // Runs frames for `seconds` of unscaled time.
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
+    // Runs frames until `done` or `seconds` have passed; false when it never happened.
+    template <typename Done>
+    bool RunUntil(Done done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            if (done()) return true;
+            Engine::Get().Frame(kFrame);
+        }
+        return done();
+    }
+
+    Scene& scene() { return *SceneManager::Get().active(); }
+    GamePlay* controller() { return scene().FindObjectOfType<GamePlay>(true); }
+    bool Shown(const GameObject* panel) { return panel && panel->activeInHierarchy(); }
+    int SavedCoins() { return PrefsStore::Get().GetInt("coins", 0); }
+    int Unlocked() { return PrefsStore::Get().GetInt("UnlockLevel", 1); }
+
+    std::filesystem::path folder_;
+};
