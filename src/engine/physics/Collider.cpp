@@ -41,8 +41,10 @@ bool Collider::Bounds::Intersects(const Bounds& o) const {
 }
 
 Collider::~Collider() {
-    // Normally gone at OnDisable; this covers a collider freed while still registered.
+    // Normally done at OnDisable and OnDestroy; this covers a collider freed without them (one
+    // that never woke), so no list keeps a pointer to it.
     if (world_) world_->Remove(*this, false);
+    for (Collider* other : ignored_) std::erase(other->ignored_, this);
 }
 
 void Collider::OnEnable() {
