@@ -3,9 +3,10 @@
 // mesh. A collider belongs to the nearest Rigidbody on its object or its parents: it then moves
 // with that body and gives it mass. With no body it is static: it stays where its object is, and
 // moving the object moves it at the next physics step. A trigger collider pushes nothing; it
-// reports the colliders inside it through OnTriggerEnter / Stay / Exit on the components of both
-// sides (and of their bodies' objects), and Exit also comes when either side is disabled or
-// destroyed while inside.
+// reports the colliders inside it through OnTriggerEnter / Stay / Exit on the enabled components
+// of both sides (and of their bodies' objects), and Exit also comes when either side is disabled
+// or destroyed while inside. As with solid contacts, one of the two must move with a Rigidbody
+// (kinematic or not): two static colliders never meet.
 //
 // Sizes are metres in the object's local space; the object's scale stretches them (a sphere by
 // its largest axis). A size that is zero, negative or not finite is clamped to kMinSize and
