@@ -24,6 +24,7 @@ class PlayerWeapons;
 class Slider;
 class SoundManager;
 class Text;
+class TextMesh;
 class TouchController;
 
 class GamePlay : public Component {
@@ -50,7 +51,7 @@ class GamePlay : public Component {
     Text* targetC4Text = nullptr;
     Text* timerText = nullptr;
     Text* HealthkitCountText = nullptr;
-    Text* txt = nullptr;  // world-space display the planting sequence types its code on
+    TextMesh* txt = nullptr;  // world-space display the planting sequence types its code on
 
     Slider* senstivity = nullptr;  // the pause menu's look-sensitivity slider
 

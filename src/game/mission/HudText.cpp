@@ -4,12 +4,21 @@
 
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMesh.h"
 
 void HudText::Set(Text* text, const std::string& value) {
     if (text) text->text = value;
 }
 
 std::string HudText::Get(const Text* text) {
+    return text ? text->text : std::string();
+}
+
+void HudText::Set(TextMesh* text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+std::string HudText::Get(const TextMesh* text) {
     return text ? text->text : std::string();
 }
 

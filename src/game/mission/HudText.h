@@ -4,11 +4,14 @@
 
 class Slider;
 class Text;
+class TextMesh;
 
 class HudText {
   public:
     static void Set(Text* text, const std::string& value);
     static std::string Get(const Text* text);  // empty without a text
+    static void Set(TextMesh* text, const std::string& value);
+    static std::string Get(const TextMesh* text);
     // A number as plain text: whole values without a decimal point ("15", "0"), others in the
     // shortest form that reads back ("2.5").
     static std::string Number(float value);

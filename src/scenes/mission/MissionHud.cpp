@@ -111,10 +111,6 @@ void BuildPlayHud(Layout& ui, Transform& canvas, GamePlay& gp) {
     timer.SetActive(false);
     gp.TimerObj = &timer;
 
-    // The code the planting sequence types, under the countdown.
-    gp.txt = &ui.Label("txt", hud, Anchor::Top, {0, 100}, {300, 50}, "", 34,
-                       TextAnchor::MiddleCenter, kGold);
-
     // Demolition controls, left of centre above the movement stick; shown by the points.
     gp.c4ReadyBtn =
         &ui.ButtonNamed("btnC4Ready", hud, Anchor::Bottom, {-130, -200}, {220, 80}, "PLANT");

@@ -7,7 +7,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/TextMesh.h"
 #include "game/menu/SoundManager.h"
 #include "game/mission/GamePlay.h"
 #include "game/mission/LevelHandler.h"
@@ -31,6 +33,19 @@ GameObject& MakePlayer(Scene& scene, const glm::vec3& feet, float heading) {
     GameObject& empty = scene.CreateGameObject(kPlayerTemplate);
     empty.transform().SetPosition(feet);
     return empty;
+}
+
+// The small screen the planting sequence types its code on, held low in front of the eyes.
+TextMesh& CodeDisplay(Scene& scene, GameObject& player) {
+    const Camera* eye = player.GetComponentInChildren<Camera>(true);
+    Transform& holder = eye ? eye->transform() : player.transform();
+    GameObject& go = scene.CreateGameObject("CodeDisplay", &holder);
+    go.transform().SetLocalPosition(eye ? glm::vec3(0.1f, -0.12f, 0.45f)
+                                        : glm::vec3(0, 1.5f, 0.45f));
+    TextMesh& text = go.AddComponent<TextMesh>();
+    text.characterSize = 0.035f;
+    text.color = {1.0f, 0.82f, 0.25f, 1};
+    return text;
 }
 
 void BakeNavMesh(Scene& scene, const EnvironmentData& environment, const Transform& position) {
@@ -110,6 +125,7 @@ void BuildMissionScene(Scene& scene) {
     controller.audioSourceType = &typing;
     controller.typeSoundClip = AudioClip::Load("sounds/type_key.wav");
     MissionHud::Build(scene, controller);
+    controller.txt = &CodeDisplay(scene, player);
 
     if (!level)
         Log::Error("GamePlay: level {} does not exist ({} levels); nothing to play", playing,

@@ -1,6 +1,10 @@
 // The mission's screen buttons, pressed by name as a player's touch would press them.
 #include "MissionFixture.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/TextMesh.h"
+#include "engine/ui/TouchController.h"
+#include "engine/ui/TouchStick.h"
+#include "engine/ui/TouchZone.h"
 #include "game/mission/MoneyCounterAdd.h"
 
 namespace {
@@ -79,6 +83,36 @@ TEST_F(MissionButtonsTest, next_after_a_win_starts_the_next_level_and_after_the_
         EXPECT_EQ(scene().name(), c.sceneAfter);
         EXPECT_EQ(GlobalConstant::selectedlevel, c.levelAfter);
     }
+}
+
+TEST_F(MissionButtonsTest,
+       a_planting_started_then_left_still_types_the_code_and_starts_the_countdown) {
+    Play(2);
+    GamePlay& gp = *controller();
+    gp.BtnClick("btnC4Ready");
+    EXPECT_TRUE(GlobalConstant::isInC4State);
+    TouchController& touch = *gp.touchController;
+    EXPECT_FALSE(touch.GetStick(0)->inputEnabled());
+    EXPECT_FALSE(touch.GetZone(1)->inputEnabled());
+    EXPECT_TRUE(touch.GetZone(0)->inputEnabled()) << "zone 0 is left alone";
+    Frames(1);  // the controller starts the sequence on its next step
+    gp.BtnClick("btnChangeToGunControll");
+    EXPECT_FALSE(GlobalConstant::isInC4State);
+    EXPECT_TRUE(touch.GetStick(0)->inputEnabled());
+    EXPECT_FALSE(touch.GetStick(0)->hidden());
+
+    Seconds(1.0f);
+    const std::string typed = gp.txt->text;
+    EXPECT_FALSE(typed.empty());
+    EXPECT_EQ(gp.story.rfind(typed, 0), 0u) << "the code so far: " << typed;
+    EXPECT_EQ(GlobalConstant::C4DestroyTime, 0.0f);
+    Seconds(1.5f);  // 8 characters, 0.3 s apart: 2.4 s
+    EXPECT_EQ(gp.txt->text, gp.story);
+    EXPECT_TRUE(GlobalConstant::isC4buttonPress);
+    EXPECT_GT(GlobalConstant::C4DestroyTime, 14.0f);
+    EXPECT_TRUE(Shown(gp.TimerObj));
+    Frames(1);
+    EXPECT_EQ(gp.timerText->text, "15");
 }
 
 TEST_F(MissionButtonsTest, names_outside_the_table_do_nothing) {
