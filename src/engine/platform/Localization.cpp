@@ -1,0 +1,147 @@
+#include "engine/platform/Localization.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+#ifndef BREACHLINE_DATA_DIR
+#define BREACHLINE_DATA_DIR "data"
+#endif
+
+namespace {
+// Reads one table file; every fault is logged with the file and the field, and a file without a
+// usable "language" name gives nothing.
+bool ReadTable(const std::filesystem::path& path, std::string& language,
+               std::map<std::string, std::string, std::less<>>& strings) {
+    const std::string file = path.filename().string();
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        Log::Error("lang/{}: cannot be read", file);
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::Error("lang/{}: not a JSON object; the table is left out", file);
+        return false;
+    }
+    const auto name = doc.find("language");
+    if (name == doc.end() || !name->is_string() || name->get<std::string>().empty()) {
+        Log::Error("lang/{}: /language: expected the language's name; the table is left out", file);
+        return false;
+    }
+    language = name->get<std::string>();
+    const auto entries = doc.find("strings");
+    if (entries == doc.end() || !entries->is_object()) {
+        Log::Error("lang/{}: /strings: expected an object of texts by key", file);
+        return true;
+    }
+    for (const auto& [key, value] : entries->items()) {
+        if (!value.is_string()) {
+            Log::Error("lang/{}: /strings/{}: expected a text; the key is left out", file, key);
+            continue;
+        }
+        strings[key] = value.get<std::string>();
+    }
+    return true;
+}
+}  // namespace
+
+Localization& Localization::Get() {
+    static Localization* instance = [] {
+        auto* l = new Localization();
+        l->Load(DefaultFolder());
+        return l;
+    }();
+    return *instance;
+}
+
+std::filesystem::path Localization::DefaultFolder() {
+    return std::filesystem::path(BREACHLINE_DATA_DIR) / "lang";
+}
+
+bool Localization::Load(const std::filesystem::path& folder) {
+    tables_.clear();
+    reported_.clear();
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    if (error) Log::Error("lang: cannot list {}: {}", folder.string(), error.message());
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        std::string language;
+        Table strings;
+        if (!ReadTable(path, language, strings)) continue;
+        if (tables_.count(language)) {
+            Log::Error("lang/{}: a second table for {}; the first one is kept",
+                       path.filename().string(), language);
+            continue;
+        }
+        tables_.emplace(language, std::move(strings));
+    }
+    if (!tables_.count(language_)) language_ = kEnglish;
+    ++generation_;
+    const bool haveEnglish = tables_.count(kEnglish) != 0;
+    if (!haveEnglish)
+        Log::Error("lang: {} has no English table; texts show their keys", folder.string());
+    return haveEnglish;
+}
+
+bool Localization::SetLanguage(std::string_view name) {
+    if (name == language_) return true;
+    if (!tables_.count(name)) {
+        Log::Error("lang: no table for the language '{}'; staying with {}", name, language_);
+        return false;
+    }
+    language_ = std::string(name);
+    ++generation_;
+    Log::Debug("lang: language is now {}", language_);
+    return true;
+}
+
+std::vector<std::string> Localization::languages() const {
+    std::vector<std::string> out;
+    for (const auto& [name, table] : tables_) out.push_back(name);
+    return out;
+}
+
+const Localization::Table* Localization::Find(std::string_view language) const {
+    auto it = tables_.find(language);
+    return it == tables_.end() ? nullptr : &it->second;
+}
+
+void Localization::ReportMissing(std::string_view key) const {
+    std::string id = language_ + "/" + std::string(key);
+    if (!reported_.insert(std::move(id)).second) return;
+    Log::Error("lang: the {} table has no text for '{}'; showing the English text", language_, key);
+}
+
+bool Localization::Has(std::string_view key) const {
+    const Table* table = Find(language_);
+    return table && table->count(key) != 0;
+}
+
+std::string Localization::Text(std::string_view key) const {
+    return Text(key, {});
+}
+
+std::string Localization::Text(std::string_view key, std::string_view english) const {
+    if (const Table* table = Find(language_)) {
+        if (auto it = table->find(key); it != table->end()) return it->second;
+    }
+    // The English text a caller carries (a level file's name) is English itself, not a gap.
+    if (language_ != kEnglish || english.empty()) ReportMissing(key);
+    if (language_ != kEnglish) {
+        if (const Table* table = Find(kEnglish)) {
+            if (auto it = table->find(key); it != table->end()) return it->second;
+        }
+    }
+    if (!english.empty()) return std::string(english);
+    return std::string(key);
+}

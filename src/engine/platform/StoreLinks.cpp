@@ -1,0 +1,153 @@
+#include "engine/platform/StoreLinks.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+
+#ifndef BREACHLINE_DATA_DIR
+#define BREACHLINE_DATA_DIR "data"
+#endif
+
+namespace {
+constexpr size_t kMaxHost = 253;  // the longest DNS name
+constexpr size_t kMaxId = 255;
+constexpr size_t kMaxPublisher = 200;
+
+bool Unreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+// Applies the "store" section of one file over settings. Returns false when the file is absent.
+bool Apply(const std::filesystem::path& path, StoreSettings& settings) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string file = path.string();
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::Error("{}: not a JSON object; its settings are ignored", file);
+        return true;
+    }
+    const auto store = doc.find("store");
+    if (store == doc.end()) return true;
+    if (!store->is_object()) {
+        Log::Error("{}: /store: expected an object; the store settings are ignored", file);
+        return true;
+    }
+    auto read = [&](const char* field, std::string& out, auto valid, const char* reason) {
+        const auto it = store->find(field);
+        if (it == store->end()) return;
+        if (!it->is_string()) {
+            Log::Error("{}: /store/{}: expected a text; the earlier value is kept", file, field);
+            return;
+        }
+        const std::string value = it->get<std::string>();
+        if (!valid(value)) {
+            Log::Error("{}: /store/{}: {}; the earlier value is kept", file, field, reason);
+            return;
+        }
+        out = value;
+    };
+    read("host", settings.host, StoreLinks::IsValidHost,
+         "expected a host name (letters, digits, '-', '.', an optional :port)");
+    read("applicationId", settings.applicationId, StoreLinks::IsValidApplicationId,
+         "expected a package id (letters, digits, '.', '_')");
+    read(
+        "publisherName", settings.publisherName,
+        [](const std::string& v) {
+            return !v.empty() && v.size() <= kMaxPublisher &&
+                   v.find_first_of(std::string_view("\0\r\n", 3)) == std::string::npos;
+        },
+        "expected a name of 1 to 200 bytes on one line");
+    return true;
+}
+}  // namespace
+
+std::filesystem::path StoreLinks::ShippedFile() {
+    return std::filesystem::path(BREACHLINE_DATA_DIR) / "settings.json";
+}
+
+std::filesystem::path StoreLinks::UserFile() {
+    return DataFolder::Path() / "settings.json";
+}
+
+StoreSettings StoreLinks::Load() {
+    return Load(ShippedFile(), UserFile());
+}
+
+StoreSettings StoreLinks::Load(const std::filesystem::path& shipped,
+                               const std::filesystem::path& user) {
+    StoreSettings settings;
+    if (!Apply(shipped, settings))
+        Log::Error("{}: cannot be read; store links stay unset", shipped.string());
+    Apply(user, settings);
+    return settings;
+}
+
+std::string StoreLinks::AppDetailsUrl(const StoreSettings& s) {
+    if (s.host.empty() || s.applicationId.empty()) return {};
+    return fmt::format("https://{}/store/apps/details?id={}", s.host,
+                       EncodeQueryValue(s.applicationId));
+}
+
+std::string StoreLinks::DeveloperUrl(const StoreSettings& s) {
+    if (s.host.empty() || s.publisherName.empty()) return {};
+    return fmt::format("https://{}/store/apps/developer?id={}", s.host,
+                       EncodeQueryValue(s.publisherName));
+}
+
+std::string StoreLinks::EncodeQueryValue(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (Unreserved(c)) {
+            out += ch;
+        } else {
+            out += fmt::format("%{:02X}", c);
+        }
+    }
+    return out;
+}
+
+bool StoreLinks::IsValidHost(std::string_view host) {
+    if (host.empty() || host.size() > kMaxHost) return false;
+    const size_t colon = host.find(':');
+    const std::string_view name = host.substr(0, colon);
+    if (name.empty() || name.front() == '.' || name.front() == '-' || name.back() == '.' ||
+        name.back() == '-')
+        return false;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+              c == '-' || c == '.'))
+            return false;
+    }
+    if (colon == std::string_view::npos) return true;
+    const std::string_view port = host.substr(colon + 1);
+    if (port.empty() || port.size() > 5) return false;
+    int value = 0;
+    for (char c : port) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value >= 1 && value <= 65535;
+}
+
+bool StoreLinks::IsValidApplicationId(std::string_view id) {
+    if (id.empty() || id.size() > kMaxId || id.front() == '.' || id.back() == '.') return false;
+    for (char c : id) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+              c == '.' || c == '_'))
+            return false;
+    }
+    return true;
+}
