@@ -77,13 +77,19 @@ int Application::Run() {
         scenes.LoadScene(0);
     }
     scenes.SwitchIfPending();
-    const bool scripted = QueueScripts();
 
     using Clock = std::chrono::steady_clock;
     constexpr float kFrameSeconds = 1.0f / 60.0f;
     auto last = Clock::now();
     long long frames = 0;
+    bool scripted = false;
+    bool queued = false;
     while (!engine.quitRequested()) {
+        // Scripts start on the second frame, so they see a scene whose Start steps have run.
+        if (!queued && frames == 1) {
+            scripted = QueueScripts();
+            queued = true;
+        }
         float dt;
         if (options_.fixedDt) {
             dt = *options_.fixedDt;
