@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -24,6 +25,7 @@ using Clock = std::chrono::steady_clock;
 constexpr float kStep = 0.02f;  // s, the game's fixed step
 constexpr int kStaticBoxes = 2000;
 constexpr int kRays = 10000;
+constexpr size_t kRaysPerChunk = 250;
 constexpr float kRayLength = 100.0f;  // m
 constexpr int kBodies = 300;
 constexpr int kPileSteps = 60;  // 1.2 s of falling and piling up: every body stays awake
@@ -145,19 +147,19 @@ void RaycastFigures() {
         raw.world.stepSimulation(kStep, 0, kStep);
     }
 
-    double ours = 1e30, bullet = 1e30;
+    // Ours and Bullet's take turns chunk by chunk, and each chunk keeps its best time over the
+    // rounds, so a burst of load elsewhere on the machine hits both sides alike.
+    const size_t chunks = rays.size() / kRaysPerChunk;
+    std::vector<double> bestOurs(chunks, 1e30), bestBullet(chunks, 1e30);
     int oursHits = 0, bulletHits = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    auto runOurs = [&](size_t c) {
         RaycastHit hit;
-        oursHits = 0;
-        auto t0 = Clock::now();
-        for (const RaySpec& r : rays)
-            oursHits += Physics::Raycast(world, r.origin, r.direction, hit, kRayLength);
-        ours = std::min(ours, Seconds(t0, Clock::now()));
-
-        bulletHits = 0;
-        t0 = Clock::now();
-        for (const RaySpec& r : rays) {
+        for (size_t i = c * kRaysPerChunk; i < (c + 1) * kRaysPerChunk; ++i)
+            oursHits += Physics::Raycast(world, rays[i].origin, rays[i].direction, hit, kRayLength);
+    };
+    auto runBullet = [&](size_t c) {
+        for (size_t i = c * kRaysPerChunk; i < (c + 1) * kRaysPerChunk; ++i) {
+            const RaySpec& r = rays[i];
             btVector3 from(r.origin.x, r.origin.y, r.origin.z);
             glm::vec3 e = r.origin + r.direction * kRayLength;
             btVector3 to(e.x, e.y, e.z);
@@ -165,7 +167,28 @@ void RaycastFigures() {
             raw.world.rayTest(from, to, cb);
             bulletHits += cb.hasHit();
         }
-        bullet = std::min(bullet, Seconds(t0, Clock::now()));
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        oursHits = bulletHits = 0;
+        for (size_t c = 0; c < chunks; ++c) {
+            for (int turn = 0; turn < 2; ++turn) {
+                bool mine = (turn == 0) == (round % 2 == 0);
+                auto t0 = Clock::now();
+                if (mine) {
+                    runOurs(c);
+                } else {
+                    runBullet(c);
+                }
+                double t = Seconds(t0, Clock::now());
+                double& best = mine ? bestOurs[c] : bestBullet[c];
+                best = std::min(best, t);
+            }
+        }
+    }
+    double ours = 0.0, bullet = 0.0;
+    for (size_t c = 0; c < chunks; ++c) {
+        ours += bestOurs[c];
+        bullet += bestBullet[c];
     }
     std::printf("physics.raycast_10k_ms = %.3f ms\n", ours * 1e3);
     std::printf("physics.raycast_10k_bullet_ms = %.3f ms\n", bullet * 1e3);
@@ -190,7 +213,9 @@ void RaycastFigures() {
     world.BeginUnload();
 }
 
-double OursPile(const std::vector<BoxSpec>& pile) {
+// One round: both worlds built from the same pile, then stepped in turn, step by step.
+void PileRound(const std::vector<BoxSpec>& pile, int round, std::vector<double>& bestOurs,
+               std::vector<double>& bestBullet) {
     Scene scene("Bench", 0);
     PhysicsWorld& world = PhysicsWorld::For(scene);
     GameObject& ground = scene.CreateGameObject("ground");
@@ -203,14 +228,7 @@ double OursPile(const std::vector<BoxSpec>& pile) {
         go.AddComponent<Rigidbody>().SetMass(1.0f);
     }
     world.SyncTransforms();  // built before the clock starts
-    auto t0 = Clock::now();
-    for (int i = 0; i < kPileSteps; ++i) world.Step(kStep);
-    double s = Seconds(t0, Clock::now()) / kPileSteps;
-    world.BeginUnload();
-    return s;
-}
 
-double BulletPile(const std::vector<BoxSpec>& pile) {
     RawWorld raw;
     raw.AddStatic(kGround);
     for (const BoxSpec& b : pile) raw.AddBody(b, 1.0f);
@@ -220,18 +238,36 @@ double BulletPile(const std::vector<BoxSpec>& pile) {
         b->setDamping(0.0f, 1.0f - std::exp(-0.05f));
     }
     raw.statics[0]->setFriction(std::sqrt(0.6f));
-    auto t0 = Clock::now();
-    for (int i = 0; i < kPileSteps; ++i) raw.world.stepSimulation(kStep, 0, kStep);
-    return Seconds(t0, Clock::now()) / kPileSteps;
+
+    for (int i = 0; i < kPileSteps; ++i) {
+        for (int turn = 0; turn < 2; ++turn) {
+            bool mine = (turn == 0) == (round % 2 == 0);
+            auto t0 = Clock::now();
+            if (mine) {
+                world.Step(kStep);
+            } else {
+                raw.world.stepSimulation(kStep, 0, kStep);
+            }
+            double t = Seconds(t0, Clock::now());
+            double& best =
+                mine ? bestOurs[static_cast<size_t>(i)] : bestBullet[static_cast<size_t>(i)];
+            best = std::min(best, t);
+        }
+    }
+    world.BeginUnload();
 }
 
 void StepFigures() {
     const std::vector<BoxSpec> pile = Pile();
-    double ours = 1e30, bullet = 1e30;
-    for (int round = 0; round < kRounds; ++round) {
-        ours = std::min(ours, OursPile(pile));
-        bullet = std::min(bullet, BulletPile(pile));
+    std::vector<double> bestOurs(kPileSteps, 1e30), bestBullet(kPileSteps, 1e30);
+    for (int round = 0; round < kRounds; ++round) PileRound(pile, round, bestOurs, bestBullet);
+    double ours = 0.0, bullet = 0.0;
+    for (int i = 0; i < kPileSteps; ++i) {
+        ours += bestOurs[static_cast<size_t>(i)];
+        bullet += bestBullet[static_cast<size_t>(i)];
     }
+    ours /= kPileSteps;
+    bullet /= kPileSteps;
     std::printf("physics.step_300_bodies_ms = %.3f ms\n", ours * 1e3);
     std::printf("physics.step_300_bodies_bullet_ms = %.3f ms\n", bullet * 1e3);
     std::printf("physics.step_ratio_vs_bullet = %.3f x\n", ours / bullet);

@@ -40,6 +40,8 @@ bool ColliderPasses(const Filter& f, const ColliderProxy* c) {
 
 ColliderProxy* HitCollider(const btCollisionObject* object,
                            const btCollisionWorld::LocalShapeInfo* info) {
+    auto* owner = static_cast<const PhysicsObject*>(object->getUserPointer());
+    if (owner && owner->single) return owner->single;
     return BulletWorld::ColliderOf(object, info ? info->m_triangleIndex : -1);
 }
 
