@@ -42,13 +42,13 @@ void FreeCoinsPanel::Build(MenuParts& p) {
         MenuWidgets::Label(c, "Caption", {Anchor::Top, {0, 160}, {250, 30}}, "coins.watched",
                            "Videos watched", kSmall, TextAnchor::MiddleCenter, kMuted);
         screen.watchvideoCount[i] =
-            &MenuWidgets::Value(c, "watchvideoCount", {Anchor::Top, {-40, 194}, {90, 44}}, 32.0f,
+            &MenuWidgets::Value(c, "watchvideoCount", {Anchor::Top, {-62, 194}, {90, 44}}, 32.0f,
                                 TextAnchor::MiddleRight);
         MenuWidgets::Value(c, "Of", {Anchor::Top, {0, 194}, {24, 44}}, 32.0f,
                            TextAnchor::MiddleCenter, kMuted)
             .text = "/";
         screen.TotalWatchVideoText[i] =
-            &MenuWidgets::Value(c, "TotalWatchVideoText", {Anchor::Top, {40, 194}, {90, 44}}, 32.0f,
+            &MenuWidgets::Value(c, "TotalWatchVideoText", {Anchor::Top, {62, 194}, {90, 44}}, 32.0f,
                                 TextAnchor::MiddleLeft, kMuted);
         MenuWidgets::TextButton(c, "watc" + std::to_string(slot),
                                 {Anchor::Bottom, {0, -22}, {226, 68}}, "coins.watch", "WATCH",

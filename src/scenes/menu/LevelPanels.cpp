@@ -86,8 +86,9 @@ void LevelMap(MenuParts& p) {
         map.locksImg.push_back(&lock.gameObject());
         map.objective.push_back({level.tagetkill, level.Numc4explosion});
 
-        Image& card = MenuWidgets::Box(panel, "card" + n,
-                                       {Anchor::TopRight, {-32, 100}, {kCardWidth, 580}}, kBox);
+        Image& card =
+            MenuWidgets::Box(panel, "card" + n, {Anchor::TopRight, {-32, 100}, {kCardWidth, 580}},
+                             {kBox.r, kBox.g, kBox.b, 1.0f});
         Transform& c = card.transform();
         MenuWidgets::Value(c, "Number", {Anchor::TopLeft, {22, 18}, {120, 30}}, kSmall,
                            TextAnchor::MiddleLeft, kMuted)

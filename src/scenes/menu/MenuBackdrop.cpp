@@ -16,9 +16,10 @@
 #include "game/menu/BackdropCamera.h"
 
 namespace {
-// The camera stands at the farm's north-east corner, above the track, looking over the yard.
-constexpr glm::vec3 kCameraPosition{-64.0f, 7.5f, -66.0f};
-constexpr glm::vec3 kCameraTarget{-104.0f, 1.0f, -100.0f};
+// The camera stands south-east of the farm, above the fields, looking over the barn, the house
+// and the silo.
+constexpr glm::vec3 kCameraPosition{-58.0f, 8.5f, -136.0f};
+constexpr glm::vec3 kCameraTarget{-106.0f, 1.5f, -86.0f};
 
 // A wedge filling the unit box, rising along +Z from the bottom of the back face to the top of
 // the front face (the environment's ramp).
@@ -69,19 +70,28 @@ const std::shared_ptr<Mesh>* ShapeOf(const EnvironmentElement& e, const Shapes& 
     return nullptr;
 }
 
+const EnvironmentElement* FindSun(const EnvironmentData& environment) {
+    for (const EnvironmentElement& e : environment.elements)
+        if (e.kind == ElementKind::Light && e.light.type == LightKind::Sun) return &e;
+    return nullptr;
+}
+
 void Sun(Scene& scene, const EnvironmentData& environment) {
     GameObject& go = scene.CreateGameObject("Sun");
     Light& light = go.AddComponent<Light>();
-    go.transform().SetRotation(Quat::Euler(50, 210, 0));
-    for (const EnvironmentElement& e : environment.elements) {
-        if (e.kind != ElementKind::Light || e.light.type != LightKind::Sun) continue;
-        go.transform().SetRotation(Quat::Euler(e.rotation));
-        if (const glm::vec4* c = environment.FindColour(e.light.color)) light.color = glm::vec3(*c);
-        light.intensity = e.light.intensity;
-        break;
+    go.transform().SetRotation(MenuBackdrop::SunRotation(environment));
+    if (const EnvironmentElement* e = FindSun(environment)) {
+        if (const glm::vec4* c = environment.FindColour(e->light.color))
+            light.color = glm::vec3(*c);
+        light.intensity = e->light.intensity;
     }
 }
 }  // namespace
+
+glm::quat MenuBackdrop::SunRotation(const EnvironmentData& environment) {
+    const EnvironmentElement* e = FindSun(environment);
+    return Quat::Euler(e ? e->rotation : glm::vec3(50, 210, 0));
+}
 
 Camera& MenuBackdrop::Build(Scene& scene, const EnvironmentData& environment) {
     RenderSettings::Reset();

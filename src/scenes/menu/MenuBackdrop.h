@@ -2,6 +2,8 @@
 // The 3D scene behind the menus: a camera looking slowly around over one part of the mission
 // environment (the farm), built from the environment's primitives in its own palette, under
 // its sun and sky. Seen only; nothing in it collides.
+#include <glm/gtc/quaternion.hpp>
+
 #include "game/mission/content/EnvironmentData.h"
 
 class Camera;
@@ -14,4 +16,6 @@ class MenuBackdrop {
 
     // Returns the camera (tagged MainCamera, with the audio listener).
     static Camera& Build(Scene& scene, const EnvironmentData& environment);
+    // The sun's pose in the environment (it shines along its forward axis).
+    static glm::quat SunRotation(const EnvironmentData& environment);
 };

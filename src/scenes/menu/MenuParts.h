@@ -2,6 +2,8 @@
 // What the menu's panel builders share while the scene is built: the screens (made first, so
 // each builder can wire buttons to the others), the content they show and the components they
 // hand to each other.
+#include <glm/gtc/quaternion.hpp>
+
 #include "game/menu/StoreCatalog.h"
 #include "game/mission/content/LevelCatalog.h"
 
@@ -21,7 +23,8 @@ struct MenuParts {
     const LevelCatalog& levels;
     const StoreCatalog& guns;
 
-    Image* background = nullptr;  // behind every panel
+    glm::quat sun{1.0f, 0.0f, 0.0f, 0.0f};  // the sun's pose: it shines along its forward axis
+    Image* background = nullptr;            // behind every panel
     GameObject* firstMenu = nullptr;
     GameObject* weaponPannel = nullptr;
     GameObject* levelSelection = nullptr;

@@ -45,32 +45,6 @@ SoundManager& MakeSound(Scene& scene) {
     return sound;
 }
 
-// The frame of four bars drawn around the widget the keyboard has reached.
-RectTransform& KeyboardHighlight(Transform& canvas) {
-    RectTransform& frame = UiFactory::CreateRect(canvas, "KeyboardFocus", {});
-    constexpr float t = 4.0f;  // canvas units
-    const struct {
-        glm::vec2 min, max, size;
-    } bars[] = {{{0, 0}, {1, 0}, {0, t}},
-                {{0, 1}, {1, 1}, {0, t}},
-                {{0, 0}, {0, 1}, {t, 0}},
-                {{1, 0}, {1, 1}, {t, 0}}};
-    int i = 0;
-    for (const auto& bar : bars) {
-        GameObject& go = canvas.gameObject().scene().CreateGameObject("Bar" + std::to_string(i++),
-                                                                      &frame.transform());
-        RectTransform& rt = go.AddComponent<RectTransform>();
-        rt.anchorMin = bar.min;
-        rt.anchorMax = bar.max;
-        rt.sizeDelta = bar.size;
-        Image& image = go.AddComponent<Image>();
-        image.color = MenuStyle::kAccent;
-        image.raycastTarget = false;
-    }
-    frame.gameObject().SetActive(false);
-    return frame;
-}
-
 StoreCatalog Guns() {
     StoreCatalog guns = StoreCatalog::Load();
     if (guns.guns.empty()) guns.guns.push_back(StoreCatalog::Fallback());
@@ -95,6 +69,7 @@ void BuildMenuScene(Scene& scene) {
     Canvas& canvas = UiFactory::CreateCanvas(scene, "MenuCanvas");
     Transform& root = canvas.transform();
     MenuParts parts{scene, root, sound, levels, guns};
+    parts.sun = MenuBackdrop::SunRotation(levels.environment());
     Image& background = UiFactory::CreateImage(root, "Background", {}, glm::vec4(1.0f),
                                                MenuWidgets::MenuGradient());
     background.GetComponent<RectTransform>()->Stretch();
@@ -121,7 +96,11 @@ void BuildMenuScene(Scene& scene) {
     parts.menu->soundSlider = parts.soundSlider;
 
     MenuKeyboard& keys = scene.CreateGameObject("MenuKeyboard").AddComponent<MenuKeyboard>();
-    keys.highlight = &KeyboardHighlight(root);
+    // The frame drawn around the widget the keyboard has reached; MenuKeyboard places it.
+    RectTransform& focus = UiFactory::CreateRect(root, "KeyboardFocus", {});
+    MenuWidgets::Outline(focus.transform(), "Frame", kAccent, 4.0f);
+    focus.gameObject().SetActive(false);
+    keys.highlight = &focus;
     keys.backButtons = {
         {parts.loadingScreen, ""},
         {parts.store->errorPannel, "btnCancelError"},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -84,23 +85,47 @@ Image& MenuWidgets::Box(Transform& parent, const std::string& name, UiPlace plac
 Text& MenuWidgets::CoinCounter(Transform& parent, const std::string& name, UiPlace place) {
     Image& box = Box(parent, name + "Box", place, MenuStyle::kBox);
     const float h = place.size.y;
-    UiFactory::CreateImage(box.transform(), "Coin",
-                           {Anchor::Left, {h * 0.55f, 0}, glm::vec2(h * 0.62f)}, MenuStyle::kCoin,
-                           Sprite::Circle());
+    const float coin = h * 0.56f, margin = h * 0.24f;
+    UiFactory::CreateImage(box.transform(), "Coin", {Anchor::Left, {margin, 0}, glm::vec2(coin)},
+                           MenuStyle::kCoin, Sprite::Circle());
     return Value(box.transform(), name,
-                 {Anchor::Left, {h * 1.05f, 0}, {place.size.x - h * 1.2f, h}}, h * 0.52f,
-                 TextAnchor::MiddleLeft, MenuStyle::kCoin);
+                 {Anchor::Right, {-margin, 0}, {place.size.x - coin - 3 * margin, h}}, h * 0.52f,
+                 TextAnchor::MiddleRight, MenuStyle::kCoin);
+}
+
+RectTransform& MenuWidgets::Outline(Transform& parent, const std::string& name, glm::vec4 color,
+                                    float thickness) {
+    RectTransform& frame = UiFactory::CreatePanel(parent, name);
+    const struct {
+        glm::vec2 min, max, size;
+    } bars[] = {{{0, 0}, {1, 0}, {0, thickness}},
+                {{0, 1}, {1, 1}, {0, thickness}},
+                {{0, 0}, {0, 1}, {thickness, 0}},
+                {{1, 0}, {1, 1}, {thickness, 0}}};
+    int i = 0;
+    for (const auto& bar : bars) {
+        GameObject& go = parent.gameObject().scene().CreateGameObject("Bar" + std::to_string(i++),
+                                                                      &frame.transform());
+        RectTransform& rt = go.AddComponent<RectTransform>();
+        rt.anchorMin = bar.min;
+        rt.anchorMax = bar.max;
+        rt.sizeDelta = bar.size;
+        Image& image = go.AddComponent<Image>();
+        image.color = color;
+        image.raycastTarget = false;
+    }
+    return frame;
 }
 
 RectTransform& MenuWidgets::Lock(Transform& parent, const std::string& name) {
-    RectTransform& shade = UiFactory::CreatePanel(parent, name, {0.02f, 0.02f, 0.03f, 0.62f});
+    RectTransform& shade = UiFactory::CreatePanel(parent, name, {0.02f, 0.02f, 0.03f, 0.7f});
     shade.gameObject().GetComponent<Image>()->raycastTarget = false;
     Image& shackle =
-        UiFactory::CreateImage(shade.transform(), "Shackle", {Anchor::Center, {0, -14}, {34, 34}},
+        UiFactory::CreateImage(shade.transform(), "Shackle", {Anchor::Center, {0, -44}, {34, 34}},
                                MenuStyle::kMuted, Sprite::Ring(0.28f));
     shackle.raycastTarget = false;
     Image& body = UiFactory::CreateImage(shade.transform(), "Body",
-                                         {Anchor::Center, {0, 8}, {44, 32}}, MenuStyle::kMuted);
+                                         {Anchor::Center, {0, -22}, {44, 32}}, MenuStyle::kMuted);
     body.raycastTarget = false;
     return shade;
 }

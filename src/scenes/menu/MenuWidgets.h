@@ -38,6 +38,9 @@ class MenuWidgets {
     static Image& Box(Transform& parent, const std::string& name, UiPlace place, glm::vec4 color);
     // A coin with the balance beside it.
     static Text& CoinCounter(Transform& parent, const std::string& name, UiPlace place);
+    // Four bars of `thickness` canvas units around the inside of parent's rectangle.
+    static RectTransform& Outline(Transform& parent, const std::string& name, glm::vec4 color,
+                                  float thickness);
     // A padlock drawn over a locked button.
     static RectTransform& Lock(Transform& parent, const std::string& name);
 

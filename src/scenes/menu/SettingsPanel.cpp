@@ -15,6 +15,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/menu/LanguageDDController.h"
+#include "game/menu/LanguageMark.h"
 #include "game/menu/LocalizedText.h"
 #include "game/menu/MainMenu_FPS.h"
 #include "game/menu/Setting.h"
@@ -98,6 +99,11 @@ void SettingsPanel::Build(MenuParts& p) {
             "lang." + std::to_string(i), kNative[static_cast<size_t>(i)], kButton, 24.0f);
         b.onClickInt = [&setting](int lang) { setting.setlangauge(lang); };
         b.clickArg = i;
+        LanguageMark& mark = b.gameObject().AddComponent<LanguageMark>();
+        mark.language = i;
+        mark.face = b.gameObject().GetComponent<Image>();
+        mark.current = kAccent;
+        mark.other = kButton;
     }
 
     RowLabel(box, "ListCaption", 440, "settings.languageList", "Language list");

@@ -31,8 +31,8 @@ namespace {
 // The display stands far above the backdrop; only its own camera sees its layer.
 constexpr glm::vec3 kDisplayOrigin{0.0f, 400.0f, 0.0f};
 constexpr float kViewDistance = 1.45f;  // metres from the gun camera to the gun's centre
-constexpr float kGunLength = 1.0f;      // metres every model is scaled to fit
-constexpr float kGunHeight = 0.42f;
+constexpr float kGunLength = 1.25f;     // metres every model is scaled to fit
+constexpr float kGunHeight = 0.5f;
 constexpr float kRestYaw = 22.0f;   // degrees: the muzzle turned a little toward the player
 constexpr float kCentreX = -44.0f;  // canvas units: the middle area's centre from the screen's
 constexpr float kColumn = 320.0f;   // width of the right column
@@ -54,10 +54,25 @@ GameObject& GunModel(Scene& scene, Transform& display, int index,
     const float scale = std::min(kGunLength / size.x, kGunHeight / size.y);
     model.transform().SetLocalScale(glm::vec3(scale));
     model.transform().SetLocalPosition(-b.center * scale);
-    model.AddComponent<MeshRenderer>(mesh, std::make_shared<Material>("GunDisplay"));
+    auto material = std::make_shared<Material>("GunDisplay");
+    // A little light of its own keeps the dark metal readable against the veil.
+    material->SetColor("_EmissionColor", {0.1f, 0.1f, 0.11f, 0.0f});
+    model.AddComponent<MeshRenderer>(mesh, material);
     SetLayerTree(holder, MenuBackdrop::kDisplayLayer);
     holder.SetActive(false);
     return holder;
+}
+
+// A dark veil behind the gun, so it stands out from the busy scene behind the menus.
+void Backdrop(Scene& scene, Transform& display) {
+    GameObject& veil = scene.CreateGameObject("Veil", &display);
+    veil.transform().SetLocalPosition({0.0f, 0.0f, 1.5f});
+    veil.transform().SetLocalRotation(Quat::Euler(-90, 0, 0));
+    auto material = std::make_shared<Material>("Veil", glm::vec4(0.03f, 0.04f, 0.05f, 0.5f));
+    material->SetTransparent(true);
+    material->SetUnlit(true);
+    veil.AddComponent<MeshRenderer>(Mesh::Plane(6.0f, 4.0f), material).castShadows = false;
+    veil.SetLayer(MenuBackdrop::kDisplayLayer);
 }
 
 void GunCamera(Scene& scene, Transform& display, RectTransform& frame) {
@@ -96,9 +111,16 @@ void StorePanel::Build(MenuParts& p) {
     // The guns: selectors on the left, the model in the middle.
     GameObject& display = p.scene.CreateGameObject("GunDisplay", &panel);
     display.transform().SetPosition(kDisplayOrigin);
+    // The gun camera looks the way the sun shines, so the side of the gun it sees is lit.
+    glm::vec3 light = p.sun * Vec3::forward;
+    light.y = 0.0f;
+    display.transform().SetRotation(Quat::LookRotation(
+        Vec3::Normalized(light) == Vec3::zero ? Vec3::forward : Vec3::Normalized(light)));
+    Backdrop(p.scene, display.transform());
     RectTransform& frame =
         UiFactory::CreateRect(panel, "GunDragArea", {Anchor::Center, {kCentreX, -6}, {620, 400}});
     frame.gameObject().AddComponent<GunDragArea>().store = &store;
+    MenuWidgets::Outline(frame.transform(), "Frame", {0.66f, 0.70f, 0.74f, 0.35f}, 2.0f);
     GunCamera(p.scene, display.transform(), frame);
     MenuWidgets::Label(panel, "DragHint", {Anchor::Center, {kCentreX, 206}, {620, 30}},
                        "store.dragHint", "Drag the gun to turn it", kSmall,
@@ -107,8 +129,9 @@ void StorePanel::Build(MenuParts& p) {
         &MenuWidgets::Value(panel, "item_name", {Anchor::Top, {kCentreX, 92}, {620, 56}}, 40.0f,
                             TextAnchor::MiddleCenter);
 
-    store.normalImageGunBtn = MenuWidgets::Solid(kButton);
-    store.hoverImageGunBtn = MenuWidgets::Solid({0.55f, 0.33f, 0.09f, 1.0f});
+    // Light faces, so the dark guns on them stand out.
+    store.normalImageGunBtn = MenuWidgets::Solid({0.50f, 0.54f, 0.58f, 1.0f});
+    store.hoverImageGunBtn = MenuWidgets::Solid({0.96f, 0.62f, 0.22f, 1.0f});
     const int guns = static_cast<int>(p.guns.guns.size());
     for (int i = 0; i < guns; ++i) {
         const StoreGun& gun = p.guns.guns[static_cast<size_t>(i)];
@@ -143,8 +166,11 @@ void StorePanel::Build(MenuParts& p) {
     // The right column: picture, detail, ammunition, price and the one action.
     Image& details =
         MenuWidgets::Box(panel, "DetailBox", {Anchor::TopRight, {-24, 96}, {kColumn, 334}}, kBox);
-    Image& picture = UiFactory::CreateImage(details.transform(), "imageDetail",
-                                            {Anchor::Top, {0, 12}, {296, 116}});
+    Image& plate =
+        MenuWidgets::Box(details.transform(), "Plate", {Anchor::Top, {0, 10}, {300, 120}},
+                         {0.52f, 0.56f, 0.60f, 1.0f});
+    Image& picture = UiFactory::CreateImage(plate.transform(), "imageDetail",
+                                            {Anchor::Center, {0, 0}, {290, 112}});
     picture.preserveAspect = true;
     store.imageDetail = &picture;
     Text& detail =
@@ -189,6 +215,7 @@ void StorePanel::Build(MenuParts& p) {
     xp.gameObject().AddComponent<CanvasGroup>().interactable = false;
     if (Transform* fill = xp.transform().Find("Fill"))
         fill->gameObject().GetComponent<Image>()->color = kAccent;
+    if (Transform* handle = xp.transform().Find("Handle")) handle->gameObject().SetActive(false);
     store.Xpbar = &xp;
 
     // Not enough coins: an overlay that only its own button removes.
