@@ -14,6 +14,7 @@
 #include "game/combat/npc/NPCAttack.h"
 #include "game/combat/npc/NPCRegistry.h"
 #include "game/combat/npc/NPCSpawner.h"
+#include "game/combat/npc/NpcConsole.h"
 #include "game/combat/npc/NpcKind.h"
 #include "game/combat/npc/TempAudioTimer.h"
 #include "game/combat/npc/VexObjectPool.h"
@@ -103,6 +104,8 @@ void RegisterNpcTemplates() {
             return SoldierBuilder::BuildDroppedGun(scene, gun);
         });
     Templates::Register("NPC/TempAudio", TempAudio);
+    // From the start, so scripts can ask before a mission; the NPC Manager registers again.
+    NpcConsole::Register();
 }
 
 GameObject& EnsureNpcManager(Scene& scene) {

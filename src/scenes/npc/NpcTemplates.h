@@ -25,6 +25,7 @@ struct PartnerPlacement;
 struct SpawnerData;
 struct WaveManagerData;
 
+// Also installs the soldiers' console commands (kill N, npc.alive, npc.enemies, npc.partners).
 void RegisterNpcTemplates();
 
 // The template name for a kind fighting for `faction` (0: the kind's own side).
