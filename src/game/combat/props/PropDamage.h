@@ -1,0 +1,12 @@
+#pragma once
+// Damage to a prop by the object its collider sits on. Explosive objects and mines are always
+// there; breakable props and falling props take part when their components are in the build.
+class GameObject;
+
+namespace PropDamage {
+// The first of a breakable object, an explosive object and a mine present takes the damage;
+// a falling prop takes it as well when `withFallingProp`. Returns whether anything took it.
+bool Apply(GameObject& prop, float damage, bool withFallingProp = true);
+// Only a breakable object (the shots' layer 1).
+bool ApplyBreakable(GameObject& prop, float damage);
+}  // namespace PropDamage

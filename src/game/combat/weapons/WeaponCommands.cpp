@@ -1,0 +1,68 @@
+#include "game/combat/weapons/WeaponCommands.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <string>
+
+#include "engine/core/Console.h"
+#include "engine/core/SceneManager.h"
+#include "game/combat/weapons/PlayerWeapons.h"
+#include "game/combat/weapons/WeaponBehavior.h"
+
+namespace {
+PlayerWeapons* Weapons() {
+    return SceneManager::Get().FindObjectOfType<PlayerWeapons>();
+}
+WeaponBehavior* Drawn() {
+    PlayerWeapons* w = Weapons();
+    return w ? w->CurrentWeaponBehaviorComponent : nullptr;
+}
+
+bool ParseCount(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= 0;
+}
+
+void CounterVar(const char* name, int WeaponBehavior::*field) {
+    Console::Get().RegisterVar(
+        name,
+        [field] {
+            const WeaponBehavior* w = Drawn();
+            return w ? std::to_string(w->*field) : std::string("none");
+        },
+        [field](const std::string& value) {
+            WeaponBehavior* w = Drawn();
+            int n = 0;
+            if (!w || !ParseCount(value, n)) return false;
+            w->*field = n;
+            return true;
+        });
+}
+}  // namespace
+
+void RegisterWeaponCommands() {
+    Console& c = Console::Get();
+    c.RegisterVar("weapon.current", [] {
+        const PlayerWeapons* w = Weapons();
+        return w ? std::to_string(w->currentWeapon) : std::string("none");
+    });
+    CounterVar("weapon.bulletsLeft", &WeaponBehavior::bulletsLeft);
+    CounterVar("weapon.ammo", &WeaponBehavior::ammo);
+    c.Register("give", "give ammo", "fills every weapon's magazine and reserve",
+               [](const Console::Args& a) {
+                   Console& con = Console::Get();
+                   if (a.size() != 1 || a[0] != "ammo") return con.Print("usage: give ammo");
+                   PlayerWeapons* w = Weapons();
+                   if (!w) return con.Print("give: no player weapons in the scene");
+                   for (WeaponBehavior* b : w->weaponBehaviors) {
+                       if (!b || b->unarmed) continue;
+                       b->ammo = b->maxAmmo;
+                       if (b->doReload) b->bulletsLeft = b->bulletsPerClip;
+                   }
+                   const WeaponBehavior* d = w->CurrentWeaponBehaviorComponent;
+                   con.Print(fmt::format("ammo given; weapon.bulletsLeft = {}, weapon.ammo = {}",
+                                         d ? d->bulletsLeft : 0, d ? d->ammo : 0));
+               });
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The view model's animator: one shared controller whose states move the model procedurally
+// (recoil, lowering and raising, reload dip, sprint pose, grenade pull), each entered from any
+// state by the trigger of its name: "Fire", "Fire2", "Reload", "Switch", "SprintBack",
+// "IdleForward", "Neutral", "Ready", "Pull", "SwitchReverse".
+#include <memory>
+
+class AnimatorController;
+
+namespace WeaponAnimation {
+std::shared_ptr<const AnimatorController> Controller();
+}
