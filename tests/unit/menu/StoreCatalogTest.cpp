@@ -1,0 +1,72 @@
+// The store's entries from data/store.json, and the pictures drawn from their models.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+#include "game/menu/GunPicture.h"
+#include "game/menu/StoreCatalog.h"
+
+namespace {
+TEST(StoreCatalog, shipped_store_lists_six_guns_the_first_two_free) {
+    const StoreCatalog c = StoreCatalog::Load();
+    ASSERT_EQ(c.guns.size(), 6u);
+    EXPECT_EQ(c.unlockGunDefult, 1);
+    EXPECT_EQ(c.guns[0].price, 0);
+    EXPECT_EQ(c.guns[1].price, 0);
+    for (size_t i = 0; i < c.guns.size(); ++i) {
+        const StoreGun& g = c.guns[i];
+        EXPECT_EQ(g.nameKey, "gun." + std::to_string(i) + ".name");
+        EXPECT_FALSE(g.model.empty()) << i;
+        if (i >= 2) {
+            EXPECT_GT(g.price, c.guns[i - 1].price) << "dearer down the list";
+        }
+    }
+}
+
+TEST(StoreCatalog, a_fault_keeps_the_gun_in_its_place_with_defaults) {
+    Log::Capture log;
+    const StoreCatalog c = StoreCatalog::Parse(R"({"unlockGunDefult": 9, "guns": [
+        {"name": "A", "price": 10},
+        {"name": "B", "price": -5, "model": [{"shape": "cone", "position": [0,0,0], "size": [1,1,1]},
+                                             {"shape": "box", "position": [0,0,0], "size": [0.1,0.1,0.1]}]},
+        7,
+        {"name": "D", "price": 2.5, "colour": "#fff"}]})",
+                                               "store.json");
+    ASSERT_EQ(c.guns.size(), 4u);
+    EXPECT_EQ(c.guns[1].name, "B");
+    EXPECT_EQ(c.guns[1].price, 0);
+    EXPECT_EQ(c.guns[1].model.size(), 1u);
+    EXPECT_EQ(c.guns[2].name, "Gun 3");
+    EXPECT_EQ(c.guns[3].name, "D");
+    EXPECT_EQ(c.unlockGunDefult, 1);
+    for (const char* line : {"store.json: /guns/1/price: expected a whole number",
+                             "store.json: /guns/1/model/0/shape: expected box, cylinder or sphere",
+                             "store.json: /guns/2: expected a gun object",
+                             "store.json: /guns/3/price: expected a whole number",
+                             "store.json: /guns/3/colour: unknown key",
+                             "store.json: /unlockGunDefult: expected the store index"})
+        EXPECT_TRUE(log.Contains(line)) << line;
+    EXPECT_TRUE(StoreCatalog::Parse("[]", "store.json").guns.empty());
+    EXPECT_TRUE(log.Contains("store.json: /: not a JSON object"));
+}
+
+TEST(GunPicture, draws_the_model_lit_on_a_clear_background) {
+    const StoreCatalog c = StoreCatalog::Load();
+    ASSERT_FALSE(c.guns.empty());
+    const std::shared_ptr<Mesh> mesh = c.guns[3].BuildMesh();
+    const auto picture = GunPicture::Render(*mesh, 256, 100);
+    ASSERT_EQ(picture->width(), 256);
+    const std::vector<uint8_t>& px = picture->pixels();
+    size_t opaque = 0;
+    for (size_t i = 3; i < px.size(); i += 4) opaque += px[i] == 255;
+    const size_t total = px.size() / 4;
+    EXPECT_GT(opaque, total / 10) << "the gun fills a good part of the picture";
+    EXPECT_LT(opaque, total * 9 / 10);
+    EXPECT_EQ(px[3], 0) << "corners stay clear";
+    EXPECT_EQ(px[px.size() - 1], 0);
+    // An empty mesh gives a clear picture rather than nothing.
+    const auto none = GunPicture::Render(Mesh(), 8, 8);
+    EXPECT_EQ(none->pixels().size(), 8u * 8u * 4u);
+}
+}  // namespace
