@@ -98,7 +98,7 @@ void BuildMenuScene(Scene& scene) {
     MenuKeyboard& keys = scene.CreateGameObject("MenuKeyboard").AddComponent<MenuKeyboard>();
     // The frame drawn around the widget the keyboard has reached; MenuKeyboard places it.
     RectTransform& focus = UiFactory::CreateRect(root, "KeyboardFocus", {});
-    MenuWidgets::Outline(focus.transform(), "Frame", kAccent, 4.0f);
+    MenuWidgets::Outline(focus.transform(), "Frame", kText, 4.0f);
     focus.gameObject().SetActive(false);
     keys.highlight = &focus;
     keys.backButtons = {

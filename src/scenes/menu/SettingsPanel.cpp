@@ -57,7 +57,7 @@ void SettingsPanel::Build(MenuParts& p) {
     Setting& setting =
         p.scene.CreateGameObject("SettingsController", &p.canvas).AddComponent<Setting>();
 
-    Image& boxImage = MenuWidgets::Box(panel, "Box", {Anchor::Center, {0, 0}, {1040, 640}}, kBox);
+    Image& boxImage = MenuWidgets::Box(panel, "Box", {Anchor::Center, {0, 0}, {1040, 600}}, kBox);
     Transform& box = boxImage.transform();
     Button& back = MenuWidgets::BackButton(box, "btnBackMenu");
     MainMenu_FPS* menu = p.menu;
