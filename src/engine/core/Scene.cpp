@@ -109,6 +109,10 @@ void Scene::Destroy(GameObject& object, float delaySeconds) {
     std::vector<GameObject*> tree;
     CollectTree(object, tree);
     for (GameObject* go : tree) go->destroyed_ = true;
+    // A descendant already waiting goes with this tree; listed twice it would be freed twice.
+    std::erase_if(pendingDestroy_, [&](GameObject* waiting) {
+        return std::find(tree.begin(), tree.end(), waiting) != tree.end();
+    });
     pendingDestroy_.push_back(&object);
 }
 
