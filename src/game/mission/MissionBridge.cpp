@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/LinkOpener.h"
+#include "engine/platform/StoreLinks.h"
 #include "engine/ui/TouchController.h"
 #include "engine/ui/TouchStick.h"
 #include "engine/ui/TouchZone.h"
@@ -90,5 +92,10 @@ void MissionBridge::ReleaseBodies(GameObject& root) {
 }
 
 void MissionBridge::OpenAppDetailsPage() {
-    Log::Debug("RateUs: no store link in this build");
+    const std::string url = StoreLinks::AppDetailsUrl(StoreLinks::Load());
+    if (url.empty()) {
+        Log::Error("RateUs: the store host or application id is not set in the settings");
+        return;
+    }
+    LinkOpener::Open(url);
 }

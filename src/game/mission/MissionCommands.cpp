@@ -7,6 +7,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/SceneManager.h"
 #include "game/mission/GamePlay.h"
+#include "game/mission/MissionAim.h"
 #include "game/mission/MissionContent.h"
 #include "game/state/GlobalConstant.h"
 
@@ -36,6 +37,13 @@ void StartLevel(const Console::Args& args) {
     console.WaitFrames(2);
 }
 
+void Aim(const Console::Args& args) {
+    Console& console = Console::Get();
+    if (args.size() != 1 || args[0] != "enemy") return console.Print("usage: aim enemy");
+    Scene* scene = SceneManager::Get().active();
+    if (!scene) return console.Print("aim enemy: no scene");
+    console.Print(MissionAim::AimAtNearestEnemy(*scene));
+}
 }  // namespace
 
 std::string MissionCommands::State() {
@@ -57,4 +65,6 @@ void MissionCommands::Register() {
         return level ? level->name : std::string("(none)");
     });
     console.RegisterVar("mission.state", [] { return State(); });
+    console.Register("aim", "aim enemy",
+                     "turns the view toward the nearest enemy soldier in plain sight", Aim);
 }

@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/mission/MissionContent.h"
+#include "game/mission/WaterLevelFail.h"
 #include "game/mission/content/EnvironmentData.h"
 #include "scenes/mission/EnvironmentModels.h"
 
@@ -74,6 +75,8 @@ void AddElement(Scene& scene, Transform& root, const EnvironmentData& environmen
             break;
         case ColliderKind::Trigger:
             go.AddComponent<BoxCollider>().SetIsTrigger(true);
+            // The river and every pool of the place are deep: falling in loses the mission.
+            if (element.kind == ElementKind::Water) go.AddComponent<WaterLevelFail>();
             break;
         case ColliderKind::Static:
             if (CollidesAsMesh(element.kind)) {

@@ -10,13 +10,21 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/combat/npc/NPCSpawner.h"
 #include "game/combat/npc/WaveManager.h"
+#include "game/combat/player/DamageZone.h"
+#include "game/mission/AIPartnerWallSeenController.h"
+#include "game/mission/CoinsHandlers.h"
+#include "game/mission/RandomExplosion.h"
+#include "game/mission/WaterLevelFail.h"
 #include "game/mission/content/LevelCatalog.h"
 #include "scenes/mission/EnvironmentModels.h"
+#include "scenes/mission/MissionTemplates.h"
 #include "scenes/npc/NpcTemplates.h"
 
 namespace {
 constexpr int kPropLayer = 0;
-constexpr float kWallPartMass = 40.0f;  // kilograms per wall block
+constexpr float kWallPartMass = 40.0f;          // kilograms per wall block
+const glm::vec3 kChestReach{0.8f, 0.6f, 0.8f};  // m the chest's trigger stands out round it
+constexpr float kDamageZoneTick = 1.0f;         // s between hurts: damagePerSecond each
 
 glm::quat Heading(float degrees) {
     return Quat::Euler(0, degrees, 0);
@@ -114,11 +122,19 @@ void AddProps(Scene& scene, GameObject& group, const LevelData& level) {
                     {0, prop.size.y * 0.5f, 0}, prop.size, {0.3f, 0.35f, 0.2f, 1}, "prop.vehicle");
                 go.AddComponent<BoxCollider>(prop.size, glm::vec3(0, prop.size.y * 0.5f, 0));
                 break;
-            case PropType::CoinChest:
+            case PropType::CoinChest: {
                 Visual(scene, go, EnvironmentModels::Model("crate"), {0, prop.size.y * 0.5f, 0},
                        prop.size, {0.85f, 0.66f, 0.2f, 1}, "prop.chest");
                 go.AddComponent<BoxCollider>(prop.size, glm::vec3(0, prop.size.y * 0.5f, 0));
+                // Walking up to the chest is enough to take it.
+                GameObject& reach = scene.CreateGameObject("ChestTrigger", &go.transform());
+                reach
+                    .AddComponent<BoxCollider>(prop.size + kChestReach,
+                                               glm::vec3(0, prop.size.y * 0.5f, 0))
+                    .SetIsTrigger(true);
+                reach.AddComponent<CoinsHandlers>().Chest = &go;
                 break;
+            }
             case PropType::Mine:
                 Visual(scene, go, EnvironmentModels::UnitCylinder(), {0, 0.04f, 0},
                        {0.3f, 0.08f, 0.3f}, {0.25f, 0.27f, 0.22f, 1}, "prop.mine");
@@ -128,10 +144,30 @@ void AddProps(Scene& scene, GameObject& group, const LevelData& level) {
                 Visual(scene, go, EnvironmentModels::UnitBox(), {0, 0, 0}, prop.size,
                        {0.23f, 0.49f, 0.65f, 1}, "prop.water");
                 go.AddComponent<BoxCollider>(prop.size).SetIsTrigger(true);
+                go.AddComponent<WaterLevelFail>();
                 break;
-            default:
-                // Zones and timed hazards have no body of their own.
+            case PropType::DamageZone: {
+                go.AddComponent<BoxCollider>(prop.size).SetIsTrigger(true);
+                DamageZone& zone = go.AddComponent<DamageZone>();
+                zone.damage = prop.damagePerSecond * kDamageZoneTick;
+                zone.delay = kDamageZoneTick;
                 break;
+            }
+            case PropType::PartnerFollowZone:
+                go.AddComponent<BoxCollider>(prop.size).SetIsTrigger(true);
+                go.AddComponent<AIPartnerWallSeenController>();
+                break;
+            case PropType::RandomExplosion: {
+                RandomExplosion& shelling = go.AddComponent<RandomExplosion>();
+                int point = 0;
+                for (const glm::vec3& at : prop.minPo) {
+                    GameObject& spot =
+                        scene.CreateGameObject(fmt::format("minPo_{}", point++), &go.transform());
+                    spot.transform().SetPosition(at);
+                    shelling.minPo.push_back(&spot.transform());
+                }
+                break;
+            }
         }
     }
 }
@@ -141,6 +177,8 @@ LevelGroups LevelGroups::Build(Scene& scene, const LevelCatalog& catalog, int pl
     LevelGroups out;
     EnsureNpcManager(scene);
     EnsureObjectPool(scene);
+    RegisterMissionTemplates();
+    AddExplosionPoolEntry(scene);
     GameObject& starts = scene.CreateGameObject("PlayerStarts");
     for (const LevelData& level : catalog.levels()) {
         GameObject& start = scene.CreateGameObject(fmt::format("PlayerStart_{:02}", level.index),
@@ -158,6 +196,7 @@ LevelGroups LevelGroups::Build(Scene& scene, const LevelCatalog& catalog, int pl
         }
         AddDemolition(scene, group, level, out);
         AddProps(scene, group, level);
+        if (level.helicopter) BuildHelicopterPass(scene, group, *level.helicopter);
         group.SetActive(false);
         out.groups.push_back(&group);
     }

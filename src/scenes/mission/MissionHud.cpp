@@ -11,9 +11,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/menu/MenuKeyboard.h"
 #include "game/mission/CoinsSplash.h"
 #include "game/mission/GamePlay.h"
+#include "game/mission/MissionKeys.h"
 #include "game/mission/MoneyCounterAdd.h"
+#include "game/mission/TimedHide.h"
+#include "game/mission/WarnigController.h"
+#include "game/state/GlobalConstant.h"
 
 namespace {
 const glm::vec4 kWhite{1, 1, 1, 1};
@@ -24,6 +29,12 @@ const glm::vec4 kCard{0.08f, 0.1f, 0.12f, 0.92f};
 const glm::vec4 kChip{0, 0, 0, 0.45f};  // behind HUD counters, readable in sunlight
 const glm::vec4 kButton{0.22f, 0.45f, 0.3f, 1};
 const glm::vec4 kButtonQuiet{0.3f, 0.32f, 0.36f, 1};
+const glm::vec4 kWarning{0.85f, 0.05f, 0.03f, 0.22f};  // over the whole view: the world shows
+const float kKillNoticeSeconds = 1.5f;                 // game seconds a kill notice stays
+
+const char* AutoFireCaption() {
+    return GlobalConstant::isAutoFire ? "AUTO ON" : "AUTO OFF";
+}
 
 // Hand-placed rectangles: anchor, offset from it and size, in canvas units.
 class Layout {
@@ -94,6 +105,16 @@ void BuildPlayHud(Layout& ui, Transform& canvas, GamePlay& gp) {
 
     // Pause, top right, large enough for a thumb.
     ui.ButtonNamed("btnPasue", hud, Anchor::TopRight, {-20, 20}, {84, 84}, "II", kButtonQuiet);
+
+    // Automatic fire on and off, left of the pause button; the caption tells which.
+    Button& autoFire =
+        UiFactory::CreateButton(hud, "btnAutoShoot", {Anchor::TopRight, {-124, 20}, {150, 84}},
+                                AutoFireCaption(), kButtonQuiet);
+    Text* autoFireCaption = autoFire.gameObject().GetComponentInChildren<Text>();
+    autoFire.onClick = [&gp, autoFireCaption] {
+        gp.BtnAutoShoot();
+        if (autoFireCaption) autoFireCaption->text = AutoFireCaption();
+    };
 
     // Grenades left and health kits, on the right edge under the pause button.
     ui.Box("GrenadeChip", hud, Anchor::TopRight, {-20, 120}, {150, 52}, kChip);
@@ -202,7 +223,62 @@ void BuildSuccess(Layout& ui, Transform& canvas, GamePlay& gp, AudioSource& coin
                    kButtonQuiet);
     ui.ButtonNamed("btnMainMenu", buttons.transform(), Anchor::Top, {114, 476}, {212, 64}, "MENU",
                    kButtonQuiet);
+    Button& rate =
+        UiFactory::CreateButton(buttons.transform(), "btnRateUs",
+                                {Anchor::TopRight, {-20, -60}, {150, 52}}, "RATE US", kButtonQuiet);
+    rate.onClick = [&gp] { gp.RateUs(); };
     counter.AllButton = &buttons;
+}
+
+// The low-health overlay and the kill notice, with the component that shows them. Neither
+// takes touches: the controls under them keep working.
+void BuildWarnings(Layout& ui, Scene& scene, Transform& canvas, GamePlay& gp) {
+    WarnigController& warn =
+        scene.CreateGameObject("WarnigController").AddComponent<WarnigController>();
+    warn.fpsPlayer = gp.fPSPlayer;
+
+    GameObject& overlay = ui.Panel("wariningPannel", canvas, kWarning);
+    if (auto* image = overlay.GetComponent<Image>()) image->raycastTarget = false;
+    Text& words = ui.Label("wariningText", overlay.transform(), Anchor::Top, {0, 150}, {500, 50},
+                           "LOW HEALTH", 30, TextAnchor::MiddleCenter, kRed);
+    words.raycastTarget = false;
+    warn.wariningPannel = &overlay;
+
+    GameObject& notice = ui.Box("killPannel", canvas, Anchor::Center, {0, -240}, {300, 70}, kChip);
+    if (auto* image = notice.GetComponent<Image>()) image->raycastTarget = false;
+    ui.Label("killLabel", notice.transform(), Anchor::Left, {20, 0}, {170, 70}, "KILLS", 30,
+             TextAnchor::MiddleLeft, kGold);
+    warn.killCountText = &ui.Label("killCountText", notice.transform(), Anchor::Right, {-20, 0},
+                                   {100, 70}, "0", 40, TextAnchor::MiddleRight, kGold);
+    TimedHide& hide = notice.AddComponent<TimedHide>();
+    hide.seconds = kKillNoticeSeconds;
+    hide.watch = warn.killCountText;
+    notice.SetActive(false);
+    warn.killPannel = &notice;
+}
+
+// A frame of four bars around the button the keyboard has reached; MenuKeyboard places it.
+RectTransform& KeyboardFocus(Layout& ui, Transform& canvas) {
+    RectTransform& focus = UiFactory::CreateRect(canvas, "KeyboardFocus", {});
+    constexpr float kBar = 4.0f;  // canvas units
+    struct Bar {
+        glm::vec2 anchorMin, anchorMax, pivot, size;
+    };
+    for (const Bar& bar :
+         {Bar{{0, 0}, {1, 0}, {0.5f, 0}, {0, kBar}}, Bar{{0, 1}, {1, 1}, {0.5f, 1}, {0, kBar}},
+          Bar{{0, 0}, {0, 1}, {0, 0.5f}, {kBar, 0}}, Bar{{1, 0}, {1, 1}, {1, 0.5f}, {kBar, 0}}}) {
+        RectTransform& r =
+            *ui.Box("Frame", focus.transform(), Anchor::TopLeft, {0, 0}, bar.size, kGold)
+                 .GetComponent<RectTransform>();
+        r.anchorMin = bar.anchorMin;
+        r.anchorMax = bar.anchorMax;
+        r.pivot = bar.pivot;
+        r.anchoredPosition = glm::vec2(0.0f);
+        r.sizeDelta = bar.size;
+        r.GetComponent<Image>()->raycastTarget = false;
+    }
+    focus.gameObject().SetActive(false);
+    return focus;
 }
 
 GameObject& BuildOffer(Layout& ui, Transform& canvas, const std::string& name,
@@ -235,6 +311,7 @@ void MissionHud::Build(Scene& scene, GamePlay& controller) {
     // Drawn in this order: controls under the HUD, menus over both.
     BuildControls(ui, canvas, controller);
     BuildPlayHud(ui, canvas, controller);
+    BuildWarnings(ui, scene, canvas, controller);
     BuildSplash(ui, canvas, controller);
     BuildPause(ui, canvas, controller);
     BuildFailure(ui, canvas, controller);
@@ -252,4 +329,11 @@ void MissionHud::Build(Scene& scene, GamePlay& controller) {
     controller.recoverGarnadePannel =
         &BuildOffer(ui, canvas, "recoverGarnadePannel",
                     "Out of grenades. Watch a video for 3 more?", "btnWatchVideoGranade");
+
+    MissionKeys& keys = scene.CreateGameObject("MissionKeys").AddComponent<MissionKeys>();
+    keys.controller = &controller;
+    MenuKeyboard& menuKeys = keys.gameObject().AddComponent<MenuKeyboard>();
+    menuKeys.highlight = &KeyboardFocus(ui, canvas);
+    menuKeys.SetEnabled(false);  // on only while a panel is open
+    keys.menuKeys = &menuKeys;
 }
