@@ -23,23 +23,28 @@ bool Unreserved(unsigned char c) {
            c == '.' || c == '_' || c == '~';
 }
 
-// Applies the "store" section of one file over settings. Returns false when the file is absent.
-bool Apply(const std::filesystem::path& path, StoreSettings& settings) {
+// Applies one file over settings. Returns false when the file is absent.
+bool ApplyFile(const std::filesystem::path& path, StoreSettings& settings) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream text;
     text << in.rdbuf();
-    const std::string file = path.string();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    StoreLinks::Apply(text.str(), path.string(), settings);
+    return true;
+}
+}  // namespace
+
+void StoreLinks::Apply(std::string_view text, const std::string& file, StoreSettings& settings) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Error("{}: not a JSON object; its settings are ignored", file);
-        return true;
+        return;
     }
     const auto store = doc.find("store");
-    if (store == doc.end()) return true;
+    if (store == doc.end()) return;
     if (!store->is_object()) {
         Log::Error("{}: /store: expected an object; the store settings are ignored", file);
-        return true;
+        return;
     }
     auto read = [&](const char* field, std::string& out, auto valid, const char* reason) {
         const auto it = store->find(field);
@@ -55,9 +60,9 @@ bool Apply(const std::filesystem::path& path, StoreSettings& settings) {
         }
         out = value;
     };
-    read("host", settings.host, StoreLinks::IsValidHost,
+    read("host", settings.host, IsValidHost,
          "expected a host name (letters, digits, '-', '.', an optional :port)");
-    read("applicationId", settings.applicationId, StoreLinks::IsValidApplicationId,
+    read("applicationId", settings.applicationId, IsValidApplicationId,
          "expected a package id (letters, digits, '.', '_')");
     read(
         "publisherName", settings.publisherName,
@@ -66,9 +71,7 @@ bool Apply(const std::filesystem::path& path, StoreSettings& settings) {
                    v.find_first_of(std::string_view("\0\r\n", 3)) == std::string::npos;
         },
         "expected a name of 1 to 200 bytes on one line");
-    return true;
 }
-}  // namespace
 
 std::filesystem::path StoreLinks::ShippedFile() {
     return std::filesystem::path(BREACHLINE_DATA_DIR) / "settings.json";
@@ -85,9 +88,9 @@ StoreSettings StoreLinks::Load() {
 StoreSettings StoreLinks::Load(const std::filesystem::path& shipped,
                                const std::filesystem::path& user) {
     StoreSettings settings;
-    if (!Apply(shipped, settings))
+    if (!ApplyFile(shipped, settings))
         Log::Error("{}: cannot be read; store links stay unset", shipped.string());
-    Apply(user, settings);
+    ApplyFile(user, settings);
     return settings;
 }
 

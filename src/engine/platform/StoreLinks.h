@@ -33,6 +33,10 @@ class StoreLinks {
     static StoreSettings Load(const std::filesystem::path& shipped,
                               const std::filesystem::path& user);
 
+    // Applies the "store" section of one settings file's text over settings; file names the
+    // file in log lines.
+    static void Apply(std::string_view text, const std::string& file, StoreSettings& settings);
+
     // https://HOST/store/apps/details?id=APPLICATION_ID; empty when the settings lack a value.
     static std::string AppDetailsUrl(const StoreSettings& settings);
     // https://HOST/store/apps/developer?id=PUBLISHER_NAME; empty when the settings lack a value.

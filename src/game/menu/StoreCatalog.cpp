@@ -17,8 +17,9 @@
 namespace {
 using nlohmann::json;
 
-constexpr int kMaxPrice = 100000000;  // coins; far above anything a player can earn
-constexpr float kMaxExtent = 5.0f;    // metres; a gun part larger than this is a typo
+constexpr int kMaxPrice = 100000000;       // coins; far above anything a player can earn
+constexpr float kMaxExtent = 5.0f;         // metres; a gun part larger than this is a typo
+constexpr double kMaxCoordinate = 1000.0;  // metres or degrees; anything beyond is a typo
 
 class Reader {
   public:
@@ -33,11 +34,12 @@ class Reader {
         }
         glm::vec3 r;
         for (int i = 0; i < 3; ++i) {
-            if (!v[i].is_number() || !std::isfinite(v[i].get<double>())) {
-                Fault(path, "expected [x, y, z] of finite numbers");
+            const double value = v[i].is_number() ? v[i].get<double>() : 0.0;
+            if (!v[i].is_number() || !std::isfinite(value) || std::fabs(value) > kMaxCoordinate) {
+                Fault(path, "expected [x, y, z] of numbers within 1000");
                 return false;
             }
-            r[i] = v[i].get<float>();
+            r[i] = static_cast<float>(value);
         }
         out = r;
         return true;

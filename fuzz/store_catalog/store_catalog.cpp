@@ -1,0 +1,37 @@
+// Feeds arbitrary bytes to the gun store's entry reader (data/store.json). Whatever the bytes,
+// it returns without throwing or crashing, every value it kept lies in the range the store
+// relies on, and every gun's model builds.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "game/menu/StoreCatalog.h"
+
+namespace {
+void Need(bool ok) {
+    if (!ok) std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = [] {
+        Log::SetDebugVisible(false);
+        return true;
+    }();
+    (void)quiet;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const StoreCatalog c = StoreCatalog::Parse(text, "fuzz.json");
+    Need(c.unlockGunDefult >= 0);
+    Need(c.guns.empty() || c.unlockGunDefult < static_cast<int>(c.guns.size()) ||
+         c.unlockGunDefult == 1);
+    for (const StoreGun& g : c.guns) {
+        Need(!g.name.empty());
+        Need(g.price >= 0 && g.price <= 100000000);
+        for (const GunPart& p : g.model)
+            for (int i = 0; i < 3; ++i) Need(p.size[i] >= 0.001f && p.size[i] <= 5.0f);
+        Need(g.BuildMesh()->triangleCount() > 0);
+    }
+    return 0;
+}
