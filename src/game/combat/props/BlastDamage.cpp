@@ -49,13 +49,22 @@ void Keep(std::vector<Hit<T>>& hits, T* receiver, float damage) {
 
 namespace BlastDamage {
 bool Sees(PhysicsWorld& world, const glm::vec3& centre, Collider& target, float maxDistance,
-          uint32_t mask) {
+          uint32_t mask, const GameObject* self) {
     if (Vec3::Distance(target.ClosestPoint(centre), centre) <= kInsideEpsilon) return true;
     const glm::vec3 aim = target.bounds().center - centre;
-    RaycastHit hit;
-    if (!world.Raycast(centre, aim, &hit, maxDistance, mask, QueryTriggerInteraction::Ignore))
-        return false;
-    return hit.collider == &target;
+    thread_local std::vector<RaycastHit> hits;
+    world.RaycastAll(centre, aim, hits, maxDistance, mask, QueryTriggerInteraction::Ignore);
+    for (const RaycastHit& hit : hits) {
+        if (self && hit.collider && Within(&hit.collider->transform(), self)) continue;
+        return hit.collider == &target;
+    }
+    return false;
+}
+
+glm::vec3 CentreOf(GameObject& source) {
+    for (Collider* c : source.GetComponents<Collider>())
+        if (c->enabled() && !c->isTrigger()) return c->bounds().center;
+    return source.transform().position();
 }
 
 BlastResult Apply(Scene& scene, const Blast& blast) {
@@ -72,7 +81,8 @@ BlastResult Apply(Scene& scene, const Blast& blast) {
     std::vector<Rigidbody*> bodies;
     for (Collider* c : found) {
         if (!c || (blast.self && Within(&c->transform(), blast.self))) continue;
-        if (!Sees(*world, blast.centre, *c, blast.sightLength, blast.sightMask)) continue;
+        if (!Sees(*world, blast.centre, *c, blast.sightLength, blast.sightMask, blast.self))
+            continue;
         float damage = blast.damage;
         if (blast.falloffRadius > 0.0f) {
             const float d = Vec3::Distance(blast.centre, c->bounds().center);

@@ -4,9 +4,11 @@
 // player, each NPC, each explosive, mine or breakable prop) and push each rigid body once.
 //
 // Line of sight: a ray from the blast's centre toward the middle of the collider; the collider is
-// seen when it is the first thing the ray meets. The source's own colliders contain the centre,
-// and a ray does not report a collider it starts inside, so they never block their own blast;
-// a collider that itself contains the centre (a body standing on a mine) counts as seen.
+// seen when it is the first thing the ray meets, the source's own colliders aside (they hold
+// the centre, or touch it). A collider that itself holds the centre (a body standing on a
+// mine) counts as seen, though a ray never reports a collider it starts inside. The centre is
+// the middle of the source's own collider: its object's origin sits at its base, on the ground,
+// where the sight rays would meet the ground first.
 #include <cstdint>
 #include <glm/glm.hpp>
 
@@ -41,7 +43,9 @@ constexpr int kNpcLayer = 13;
 constexpr int kPropLayer = 0;
 
 BlastResult Apply(Scene& scene, const Blast& blast);
-// Whether the blast at `centre` sees `target` (see above).
+// Whether the blast at `centre` sees `target` (see above); `self` is the source.
 bool Sees(PhysicsWorld& world, const glm::vec3& centre, Collider& target, float maxDistance,
-          uint32_t mask);
+          uint32_t mask, const GameObject* self);
+// The blast centre of a source: the middle of its first enabled collider, else its origin.
+glm::vec3 CentreOf(GameObject& source);
 }  // namespace BlastDamage

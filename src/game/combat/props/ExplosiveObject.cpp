@@ -49,7 +49,7 @@ void ExplosiveObject::ShowModel(bool shown) {
 Sequence ExplosiveObject::Detonate() {
     if (damageDelay > 0.0f) co_await WaitForSeconds{damageDelay};
     if (!myTransform) myTransform = &transform();
-    const glm::vec3 centre = myTransform->position();
+    const glm::vec3 centre = BlastDamage::CentreOf(gameObject());
     if (WeaponEffectsComponent) WeaponEffectsComponent->ExplosionEffect(centre);
     ShowModel(false);
     if (isheli) {

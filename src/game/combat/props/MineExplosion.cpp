@@ -105,7 +105,7 @@ Sequence MineExplosion::Detonate() {
         if (aSource && beepFx) aSource->PlayOneShot(beepFx, 1.0f);
         if (damageDelay > 0.0f) co_await WaitForSeconds{damageDelay};
     }
-    const glm::vec3 centre = transform().position();
+    const glm::vec3 centre = BlastDamage::CentreOf(gameObject());
     if (WeaponEffectsComponent) WeaponEffectsComponent->ExplosionEffect(centre);
     for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>(true))
         r->SetEnabled(false);

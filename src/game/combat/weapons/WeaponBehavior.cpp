@@ -117,6 +117,13 @@ void WeaponBehavior::InitializeWeapon() {
     SetTrigger("Ready");
 }
 
+const Transform& WeaponBehavior::aimBasis() const {
+    // The weapons hang under the main camera, whose local turn is the shot's visual kick; the
+    // aim follows the look pivot above it, so the kick shakes the view, not the shot.
+    if (mainCamTransform && mainCamTransform->parent()) return *mainCamTransform->parent();
+    return transform();
+}
+
 bool WeaponBehavior::ready() const {
     return Time::time >= startTime + readyTimeAmt;
 }

@@ -266,6 +266,8 @@ class WeaponBehavior : public Component {
     bool reloading() const;
 
     void SetTrigger(const char* name);  // on the view model's animator, when it has one
+    // Whose axes the shots and the aim line follow: the look pivot above the kicked camera.
+    const Transform& aimBasis() const;
 
   private:
     void FindReferences();

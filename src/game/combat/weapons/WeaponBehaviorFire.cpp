@@ -214,7 +214,7 @@ glm::vec3 WeaponBehavior::SprayDirection() {
     const glm::vec3 local(m * spread * (1.0f - 2.0f * Random::value()),
                           m * spread * (1.0f - 2.0f * Random::value()), 1.0f);
     const bool thirdPerson = CameraControlComponent && CameraControlComponent->thirdPersonActive;
-    const Transform& basis = thirdPerson && mainCamTransform ? *mainCamTransform : transform();
+    const Transform& basis = thirdPerson && mainCamTransform ? *mainCamTransform : aimBasis();
     return basis.TransformDirection(local);
 }
 

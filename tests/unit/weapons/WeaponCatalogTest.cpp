@@ -1,0 +1,108 @@
+// data/weapons.json: the shipped weapons and the store they feed, and how faults are reported.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "game/combat/weapons/WeaponBehavior.h"
+#include "game/combat/weapons/WeaponCatalog.h"
+
+namespace {
+std::unique_ptr<WeaponBehavior> Tuned(const WeaponSpec& spec) {
+    auto w = std::make_unique<WeaponBehavior>();
+    WeaponCatalog::Apply(spec, *w);
+    return w;
+}
+}  // namespace
+
+TEST(WeaponCatalog, shipped_weapons_cover_every_kind_the_store_sells) {
+    Log::Capture log;
+    WeaponCatalog::Reload();
+    const WeaponCatalog& c = WeaponCatalog::Get();
+    EXPECT_EQ(c.faults(), 0);
+    ASSERT_GE(c.guns().size(), 8u);
+    ASSERT_EQ(c.grenades().size(), 1u);
+    int pistols = 0, automatics = 0, shotguns = 0, scoped = 0, machineGuns = 0, doubles = 0;
+    for (const WeaponSpec& spec : c.guns()) {
+        SCOPED_TRACE(spec.id);
+        EXPECT_TRUE(spec.valid);
+        EXPECT_FALSE(spec.name.empty());
+        EXPECT_FALSE(spec.detail.empty());
+        const auto tuned = Tuned(spec);
+        const WeaponBehavior& w = *tuned;
+        EXPECT_GT(w.damage, 0);
+        EXPECT_TRUE(w.fireSnd) << "every gun has its shot sound";
+        pistols += w.semiAuto && w.PistolSprintAnim;
+        automatics +=
+            !w.semiAuto && w.bulletsPerClip >= 30 && w.bulletsPerClip < 100 && !w.doubleGun;
+        shotguns += w.projectileCount > 1 && w.bulletsToReload < w.bulletsPerClip;
+        scoped += w.zoomFOV <= 20;
+        machineGuns += w.bulletsPerClip >= 100;
+        doubles += w.doubleGun;
+    }
+    EXPECT_GE(pistols, 1);
+    EXPECT_GE(automatics, 3) << "a submachine gun and two assault rifles";
+    EXPECT_GE(shotguns, 1);
+    EXPECT_GE(scoped, 1);
+    EXPECT_GE(machineGuns, 1);
+    EXPECT_GE(doubles, 1);
+    EXPECT_GT(Tuned(c.grenades()[0])->projectileForce, 0.0f);
+}
+
+TEST(WeaponCatalog, the_store_list_names_the_same_guns_in_the_same_slots) {
+    std::ifstream in(std::string(BREACHLINE_SOURCE_DIR) + "/data/store.json");
+    ASSERT_TRUE(in) << "data/store.json";
+    const nlohmann::json store = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(store.contains("guns"));
+    WeaponCatalog::Reload();
+    const WeaponCatalog& c = WeaponCatalog::Get();
+    for (size_t i = 0; i < store["guns"].size() && i < c.guns().size(); ++i) {
+        EXPECT_EQ(store["guns"][i].value("name", ""), c.guns()[i].name) << "store item " << i;
+        EXPECT_EQ(store["guns"][i].value("price", -1), c.guns()[i].price) << "store item " << i;
+    }
+}
+
+TEST(WeaponCatalog, faults_name_file_and_field_and_keep_the_built_in_value) {
+    const char* text = R"({
+      "format": 1,
+      "guns": [
+        {"id": "a", "store": {"name": "A", "price": -5},
+         "settings": {"fireRate": 0, "damage": 2.5, "semiAuto": "yes", "bulletMask": [0, 40],
+                      "recoilNonsense": 3, "fireSnd": "gun_pistol"}},
+        {"store": {"name": "No id"}},
+        {"id": "a", "store": {"name": "Again"}},
+        {"id": "c", "store": {"name": "C", "price": 10}, "settings": {"projectileCount": 6}}
+      ],
+      "extras": []
+    })";
+    Log::Capture log;
+    const WeaponCatalog c = WeaponCatalog::Parse(text, "weapons.json");
+    for (const char* line :
+         {"weapons.json: /guns/0/store/price: expected a whole number of coins",
+          "weapons.json: /guns/0/settings/fireRate: below the least value 0.01; the built-in value",
+          "weapons.json: /guns/0/settings/damage: expected a whole number",
+          "weapons.json: /guns/0/settings/semiAuto: expected true or false",
+          "weapons.json: /guns/0/settings/bulletMask: expected a list of layers 0..31",
+          "weapons.json: /guns/0/settings/recoilNonsense: unknown setting, ignored",
+          "weapons.json: /guns/1/id: required text missing",
+          "weapons.json: /guns/2/id: 'a' is used twice", "weapons.json: /extras: unknown key"})
+        EXPECT_TRUE(log.Contains(line)) << line;
+    ASSERT_EQ(c.guns().size(), 4u) << "left-out guns keep their slots";
+    EXPECT_FALSE(c.guns()[1].valid);
+    EXPECT_FALSE(c.guns()[2].valid);
+    EXPECT_EQ(c.guns()[3].id, "c");
+    const auto tuned = Tuned(c.guns()[0]);
+    const WeaponBehavior& a = *tuned;
+    const WeaponBehavior defaults;
+    EXPECT_EQ(a.fireRate, defaults.fireRate);
+    EXPECT_EQ(a.damage, defaults.damage);
+    EXPECT_EQ(a.bulletMask, defaults.bulletMask);
+    EXPECT_TRUE(a.fireSnd);
+    EXPECT_EQ(Tuned(c.guns()[3])->projectileCount, 6);
+
+    Log::Capture broken;
+    EXPECT_TRUE(WeaponCatalog::Parse("[1, 2", "weapons.json").guns().empty());
+    EXPECT_TRUE(broken.Contains("weapons.json: /: not a JSON object"));
+}
