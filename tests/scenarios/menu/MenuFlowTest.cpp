@@ -123,6 +123,12 @@ TEST_F(MenuFixture, starting_a_level_loads_the_mission_once_behind_the_loading_s
     ASSERT_NE(&scene(), menu);
     EXPECT_EQ(Get("scene"), "GamePlay");
     EXPECT_FALSE(SceneManager::Get().loadPending());
+    // Back from the mission, the menu is whole again.
+    Run("scene FPS_Menu");
+    Frames(2);
+    EXPECT_EQ(Panel(), "firstMenu");
+    Press("btnPlay");
+    EXPECT_EQ(Get("store.index"), "0");
 }
 
 TEST_F(MenuFixture, quit_asks_first_and_links_go_to_the_store_pages) {
