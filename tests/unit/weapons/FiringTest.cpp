@@ -2,6 +2,7 @@
 // the double gun's alternating animations, the magazine and its readout, and hits on soldiers.
 #include "WeaponFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/combat/npc/CharacterDamage.h"
 #include "game/combat/player/SmoothMouseLook.h"
@@ -147,4 +148,21 @@ TEST_F(Firing, a_hit_on_a_body_part_hurts_its_soldier_and_a_dead_one_takes_nothi
     Seconds(1.2f);
     HoldFire(0.05f);
     EXPECT_EQ(npc->hitPoints, dead);
+}
+
+TEST_F(Firing, the_scope_narrows_the_view_and_the_weapon_camera_keeps_a_usable_one) {
+    Load();
+    Draw(kMarksman);
+    Camera* main = player->mainCamTransform->gameObject().GetComponent<Camera>();
+    Camera* weaponCam = player->IronsightsComponent->weaponCamera;
+    ASSERT_NE(weaponCam, nullptr);
+    Hold("Zoom");
+    Seconds(1.0f);
+    EXPECT_TRUE(player->zoomed);
+    EXPECT_NEAR(main->fieldOfView, drawn().zoomFOV, 0.5f);
+    EXPECT_GE(weaponCam->fieldOfView, 20.0f);
+    Release("Zoom");  // a long hold ends the zoom on release
+    Seconds(1.0f);
+    EXPECT_FALSE(player->zoomed);
+    EXPECT_NEAR(main->fieldOfView, player->IronsightsComponent->defaultFov, 0.5f);
 }

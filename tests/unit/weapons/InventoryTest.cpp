@@ -91,6 +91,8 @@ TEST_F(Inventory, three_offhand_grenades_then_the_offer_and_no_throw) {
             RunUntil([&] { return weapons->currentWeapon == 1 && !weapons->switching; }, 4.0f))
             << "throw " << i;
         ASSERT_NE(weapons->GrenadeWeaponBehaviorComponent->projectile, nullptr);
+        EXPECT_GT(weapons->GrenadeWeaponBehaviorComponent->projectilePoolIndex, 0)
+            << "thrown from the object pool";
         thrown.push_back(weapons->GrenadeWeaponBehaviorComponent->projectile);
         Seconds(0.5f);
     }
@@ -118,4 +120,20 @@ TEST_F(Inventory, c4_on_then_off_returns_to_the_same_gun) {
     EXPECT_EQ(weapons->currentWeapon, 4);
     EXPECT_EQ(weapons->CurrentWeaponBehaviorComponent, &slot(4));
     EXPECT_FALSE(weapons->C4->activeSelf());
+}
+
+TEST_F(Inventory, a_dropped_gun_is_thrown_ahead_and_the_next_bought_gun_comes_up) {
+    Load({{0, 3}, 4});
+    const size_t before = scene->objectCount();
+    Tap("Drop Weapon");
+    EXPECT_FALSE(slot(4).haveWeapon);
+    EXPECT_GT(scene->objectCount(), before);
+    Seconds(1.5f);
+    EXPECT_EQ(weapons->currentWeapon, 1);
+    EXPECT_FALSE(weapons->dropWeapon);
+    GameObject* thrown = nullptr;
+    for (GameObject* go : scene->rootObjects())
+        if (go->name() == "ar7 (dropped)") thrown = go;
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_GT(thrown->transform().position().z, 0.3f) << "in front of the player";
 }

@@ -1,5 +1,6 @@
 #include "game/combat/weapons/Ironsights.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -15,8 +16,9 @@
 #include "game/combat/weapons/WeaponBehavior.h"
 
 namespace {
-constexpr float kShotPushTime = 0.1f;   // s the weapon is pushed back after a shot
-constexpr float kMovedSnapTime = 0.1f;  // s after the game moved the player: no easing
+constexpr float kShotPushTime = 0.1f;     // s the weapon is pushed back after a shot
+constexpr float kMovedSnapTime = 0.1f;    // s after the game moved the player: no easing
+constexpr float kLeastWeaponFov = 20.0f;  // degrees: the weapon camera never narrows past this
 }  // namespace
 
 void Ironsights::Start() {
@@ -112,7 +114,10 @@ void Ironsights::Update() {
     if (mainCamera) {
         mainCamera->fieldOfView =
             Mathf::SmoothDamp(mainCamera->fieldOfView, nextFov, fovVel_, FovSmoothSpeed, dt);
-        if (weaponCamera) weaponCamera->fieldOfView = mainCamera->fieldOfView - weaponCamFovDiff;
+        // A scope's narrow view would leave the weapon camera nothing (or less than nothing).
+        if (weaponCamera)
+            weaponCamera->fieldOfView =
+                std::max(mainCamera->fieldOfView - weaponCamFovDiff, kLeastWeaponFov);
     }
     PlaceWeapon(*w, dt);
 }

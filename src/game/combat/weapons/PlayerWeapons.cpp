@@ -341,10 +341,16 @@ void PlayerWeapons::NextWeaponStep() {
     for (int k = 1; k < n; ++k) {
         const int s = (item + k) % n;
         const WeaponBehavior* w = Slot(s);
-        if (!w || !w->haveWeapon || !w->cycleSelect || s == item) continue;
+        // Only bought guns: after a drop the search would otherwise run on into the store.
+        if (!w || !w->haveWeapon || !w->cycleSelect || s == item || !Owned(s)) continue;
         if (dropWeapon && s == backupWeapon) continue;
         StartSelect(s);
         return;
+    }
+    // A drop that left no other bought gun: the backup weapon, else the empty hands.
+    if (dropWeapon) {
+        const WeaponBehavior* backup = Slot(backupWeapon);
+        StartSelect(backup && backup->haveWeapon && Owned(backupWeapon) ? backupWeapon : 0);
     }
 }
 
