@@ -36,7 +36,8 @@ constexpr float kGunHeight = 0.5f;
 constexpr float kRestYaw = 22.0f;   // degrees: the muzzle turned a little toward the player
 constexpr float kCentreX = -44.0f;  // canvas units: the middle area's centre from the screen's
 constexpr float kColumn = 320.0f;   // width of the right column
-constexpr int kPictureWidth = 512, kPictureHeight = 200;  // pixels
+constexpr float kSelectorTop = 96.0f, kSelectorSpan = 600.0f;  // the left column, canvas units
+constexpr int kPictureWidth = 512, kPictureHeight = 200;       // pixels
 
 void SetLayerTree(GameObject& go, int layer) {
     go.SetLayer(layer);
@@ -133,6 +134,8 @@ void StorePanel::Build(MenuParts& p) {
     store.normalImageGunBtn = MenuWidgets::Solid({0.50f, 0.54f, 0.58f, 1.0f});
     store.hoverImageGunBtn = MenuWidgets::Solid({0.96f, 0.62f, 0.22f, 1.0f});
     const int guns = static_cast<int>(p.guns.guns.size());
+    // The selectors share the column's height, at most 86 canvas units each.
+    const float step = std::min(86.0f, kSelectorSpan / static_cast<float>(std::max(guns, 1)));
     for (int i = 0; i < guns; ++i) {
         const StoreGun& gun = p.guns.guns[static_cast<size_t>(i)];
         const std::shared_ptr<Mesh> mesh = gun.BuildMesh();
@@ -148,14 +151,15 @@ void StorePanel::Build(MenuParts& p) {
 
         Button& selector = UiFactory::CreateButton(
             panel, "btnGun" + std::to_string(i),
-            {Anchor::TopLeft, {24, 96.0f + 86.0f * i}, {232, 78}}, "", glm::vec4(1.0f));
+            {Anchor::TopLeft, {24, kSelectorTop + step * i}, {232, step - 8.0f}}, "",
+            glm::vec4(1.0f));
         selector.onClick = [&store, i] { store.SelectedGun(i); };
         Image* face = selector.gameObject().GetComponent<Image>();
         face->sprite = store.normalImageGunBtn;
         store.allGunsBtnImage.push_back(face);
-        Image& shot =
-            UiFactory::CreateImage(selector.transform(), "Picture",
-                                   {Anchor::Top, {0, 4}, {190, 48}}, glm::vec4(1.0f), picture);
+        Image& shot = UiFactory::CreateImage(selector.transform(), "Picture",
+                                             {Anchor::Top, {0, 4}, {190, step - 38.0f}},
+                                             glm::vec4(1.0f), picture);
         shot.preserveAspect = true;
         shot.raycastTarget = false;
         MenuWidgets::Label(selector.transform(), "Name", {Anchor::Bottom, {0, -2}, {224, 24}},

@@ -1,6 +1,10 @@
 // The store's entries from data/store.json, and the pictures drawn from their models.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -8,18 +12,28 @@
 #include "game/menu/StoreCatalog.h"
 
 namespace {
-TEST(StoreCatalog, shipped_store_lists_six_guns_the_first_two_free) {
+TEST(StoreCatalog, shipped_store_offers_the_weapon_data_guns_in_slot_order) {
     const StoreCatalog c = StoreCatalog::Load();
-    ASSERT_EQ(c.guns.size(), 6u);
+    ASSERT_GE(c.guns.size(), 2u);
     EXPECT_EQ(c.unlockGunDefult, 1);
     EXPECT_EQ(c.guns[0].price, 0);
     EXPECT_EQ(c.guns[1].price, 0);
+    // Store index i is weapon slot i + 1: the weapon data lists the same guns in the same order.
+    std::ifstream in(std::filesystem::path(BREACHLINE_SOURCE_DIR) / "data" / "weapons.json");
+    ASSERT_TRUE(in) << "data/weapons.json";
+    const nlohmann::json weapons = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(weapons.contains("guns"));
+    ASSERT_EQ(weapons["guns"].size(), c.guns.size());
     for (size_t i = 0; i < c.guns.size(); ++i) {
         const StoreGun& g = c.guns[i];
+        const nlohmann::json& w = weapons["guns"][i]["store"];
         EXPECT_EQ(g.nameKey, "gun." + std::to_string(i) + ".name");
+        EXPECT_EQ(g.name, w.value("name", "")) << i;
+        EXPECT_EQ(g.price, w.value("price", -1)) << i;
+        EXPECT_EQ(g.detailKey, w.value("detailKey", "")) << i;
         EXPECT_FALSE(g.model.empty()) << i;
         if (i >= 2) {
-            EXPECT_GT(g.price, c.guns[i - 1].price) << "dearer down the list";
+            EXPECT_GT(g.price, 0) << i;
         }
     }
 }
