@@ -60,8 +60,8 @@ void ViewModel(Scene& scene, GameObject& weapon, const std::string& model) {
     OnWeaponLayer(m);
 }
 
-GameObject& BuildWeapon(Scene& scene, const WeaponSpec& spec, bool grenade) {
-    GameObject& go = scene.CreateGameObject(spec.id);
+GameObject& BuildWeapon(Scene& scene, const WeaponEntry& entry, bool grenade) {
+    GameObject& go = scene.CreateGameObject(entry.id);
     for (int i = 0; i < 4; ++i) {
         AudioSource& s = go.AddComponent<AudioSource>();
         s.playOnAwake = false;
@@ -88,20 +88,20 @@ GameObject& BuildWeapon(Scene& scene, const WeaponSpec& spec, bool grenade) {
         w.projectileTemplate = "Weapon/GrenadeProjectile";
         w.pullSnd = Sound("grenade_throw");
     } else {
-        w.weaponDropObj = "Weapon/drop/" + spec.id;
+        w.weaponDropObj = "Weapon/drop/" + entry.id;
     }
-    WeaponCatalog::Apply(spec, w);
-    ViewModel(scene, go, spec.model);
+    WeaponCatalog::Apply(entry, w);
+    ViewModel(scene, go, entry.model);
     return go;
 }
 
-GameObject& DroppedGun(Scene& scene, const WeaponSpec& spec) {
-    GameObject& go = scene.CreateGameObject(spec.id + " (dropped)");
+GameObject& DroppedGun(Scene& scene, const WeaponEntry& entry) {
+    GameObject& go = scene.CreateGameObject(entry.id + " (dropped)");
     go.SetTag("Usable");
     Rigidbody& body = go.AddComponent<Rigidbody>();
     body.SetMass(3.0f);
     go.AddComponent<BoxCollider>(glm::vec3(0.08f, 0.16f, 0.7f), glm::vec3(0.0f, 0.03f, 0.15f));
-    go.AddComponent<MeshRenderer>(WeaponModels::Dropped(spec.model), WeaponModels::Solid());
+    go.AddComponent<MeshRenderer>(WeaponModels::Dropped(entry.model), WeaponModels::Solid());
     scene.Destroy(go, kDroppedGunLife);
     return go;
 }
@@ -168,17 +168,18 @@ GameObject& AmmoHud(Scene& scene) {
 
 void RegisterWeaponTemplates() {
     const WeaponCatalog& catalog = WeaponCatalog::Get();
-    for (const WeaponSpec& gun : catalog.guns()) {
+    for (const WeaponEntry& gun : catalog.guns()) {
         if (!gun.valid) continue;
-        Templates::Register("Weapon/" + gun.id, [spec = gun](Scene& s) -> GameObject& {
-            return BuildWeapon(s, spec, false);
+        Templates::Register("Weapon/" + gun.id, [entry = gun](Scene& s) -> GameObject& {
+            return BuildWeapon(s, entry, false);
         });
-        Templates::Register("Weapon/drop/" + gun.id,
-                            [spec = gun](Scene& s) -> GameObject& { return DroppedGun(s, spec); });
+        Templates::Register("Weapon/drop/" + gun.id, [entry = gun](Scene& s) -> GameObject& {
+            return DroppedGun(s, entry);
+        });
     }
-    for (const WeaponSpec& grenade : catalog.grenades())
-        Templates::Register("Weapon/" + grenade.id, [spec = grenade](Scene& s) -> GameObject& {
-            return BuildWeapon(s, spec, true);
+    for (const WeaponEntry& grenade : catalog.grenades())
+        Templates::Register("Weapon/" + grenade.id, [entry = grenade](Scene& s) -> GameObject& {
+            return BuildWeapon(s, entry, true);
         });
     Templates::Register("Weapon/GrenadeProjectile", ThrownGrenade);
     Templates::Register("Weapon/Camera", WeaponCamera);

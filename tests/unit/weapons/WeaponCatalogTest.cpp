@@ -10,9 +10,9 @@
 #include "game/combat/weapons/WeaponCatalog.h"
 
 namespace {
-std::unique_ptr<WeaponBehavior> Tuned(const WeaponSpec& spec) {
+std::unique_ptr<WeaponBehavior> Tuned(const WeaponEntry& entry) {
     auto w = std::make_unique<WeaponBehavior>();
-    WeaponCatalog::Apply(spec, *w);
+    WeaponCatalog::Apply(entry, *w);
     return w;
 }
 }  // namespace
@@ -25,12 +25,12 @@ TEST(WeaponCatalog, shipped_weapons_cover_every_kind_the_store_sells) {
     ASSERT_GE(c.guns().size(), 8u);
     ASSERT_EQ(c.grenades().size(), 1u);
     int pistols = 0, automatics = 0, shotguns = 0, scoped = 0, machineGuns = 0, doubles = 0;
-    for (const WeaponSpec& spec : c.guns()) {
-        SCOPED_TRACE(spec.id);
-        EXPECT_TRUE(spec.valid);
-        EXPECT_FALSE(spec.name.empty());
-        EXPECT_FALSE(spec.detail.empty());
-        const auto tuned = Tuned(spec);
+    for (const WeaponEntry& entry : c.guns()) {
+        SCOPED_TRACE(entry.id);
+        EXPECT_TRUE(entry.valid);
+        EXPECT_FALSE(entry.name.empty());
+        EXPECT_FALSE(entry.detail.empty());
+        const auto tuned = Tuned(entry);
         const WeaponBehavior& w = *tuned;
         EXPECT_GT(w.damage, 0);
         EXPECT_TRUE(w.fireSnd) << "every gun has its shot sound";

@@ -47,15 +47,15 @@ bool PlayerWeapons::Owned(int index) const {
 void PlayerWeapons::FillFromData() {
     const WeaponCatalog& catalog = WeaponCatalog::Get();
     Scene& s = scene();
-    auto add = [&](const WeaponSpec& spec) -> GameObject* {
-        const std::string name = "Weapon/" + spec.id;
+    auto add = [&](const WeaponEntry& entry) -> GameObject* {
+        const std::string name = "Weapon/" + entry.id;
         GameObject* go = nullptr;
-        if (spec.valid && Templates::Has(name))
+        if (entry.valid && Templates::Has(name))
             go = Templates::Instantiate(s, name, transform().position(), transform().rotation(),
                                         &transform());
         if (!go) {
             // An empty slot keeps the later guns on their store numbers.
-            go = &s.CreateGameObject(spec.id, &transform());
+            go = &s.CreateGameObject(entry.id, &transform());
             WeaponBehavior& hole = go->AddComponent<WeaponBehavior>();
             hole.unarmed = true;
             hole.cycleSelect = false;
@@ -67,8 +67,8 @@ void PlayerWeapons::FillFromData() {
         weaponOrder.push_back(go);
         return go;
     };
-    for (const WeaponSpec& gun : catalog.guns()) add(gun);
-    for (const WeaponSpec& grenade : catalog.grenades()) grenadeOrder.push_back(add(grenade));
+    for (const WeaponEntry& gun : catalog.guns()) add(gun);
+    for (const WeaponEntry& grenade : catalog.grenades()) grenadeOrder.push_back(add(grenade));
     if (WeaponBehavior* hands = Slot(0)) WeaponCatalog::Apply(catalog.hands(), *hands);
 
     if (Camera* main = gameObject().GetComponentInParent<Camera>())

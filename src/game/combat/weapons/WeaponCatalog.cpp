@@ -214,18 +214,18 @@ class Reader {
             f.member);
     }
 
-    std::optional<WeaponSpec> Entry(const json& e, const std::string& path, bool store) {
+    std::optional<WeaponEntry> Entry(const json& e, const std::string& path, bool store) {
         if (!e.is_object()) {
             Fault(path, "expected an object");
             return std::nullopt;
         }
-        WeaponSpec spec;
+        WeaponEntry entry;
         const auto id = e.find("id");
         if (id == e.end() || !id->is_string() || id->get<std::string>().empty()) {
             Fault(path + "/id", "required text missing");
             return std::nullopt;
         }
-        spec.id = id->get<std::string>();
+        entry.id = id->get<std::string>();
         for (auto it = e.begin(); it != e.end(); ++it) {
             const std::string& key = it.key();
             const std::string at = path + "/" + key;
@@ -234,12 +234,12 @@ class Reader {
                 if (!it->is_string())
                     Fault(at, "expected a text");
                 else
-                    spec.model = it->get<std::string>();
+                    entry.model = it->get<std::string>();
             } else if (key == "store") {
                 if (!store)
                     Fault(at, "only store guns have a store entry; ignored");
                 else
-                    Store(*it, at, spec);
+                    Store(*it, at, entry);
             } else if (key == "settings") {
                 if (!it->is_object()) {
                     Fault(at, "expected an object of weapon settings");
@@ -253,28 +253,28 @@ class Reader {
                         Fault(sp, "unknown setting, ignored");
                         continue;
                     }
-                    if (auto v = Setting(*f, *s, sp)) spec.settings.push_back(std::move(*v));
+                    if (auto v = Setting(*f, *s, sp)) entry.settings.push_back(std::move(*v));
                 }
             } else {
                 Fault(at, "unknown key, ignored");
             }
         }
-        if (spec.model.empty()) spec.model = spec.id;
-        if (store && spec.name.empty()) {
+        if (entry.model.empty()) entry.model = entry.id;
+        if (store && entry.name.empty()) {
             Fault(path + "/store/name", "required text missing; the id is shown");
-            spec.name = spec.id;
+            entry.name = entry.id;
         }
-        return spec;
+        return entry;
     }
 
-    void Store(const json& s, const std::string& at, WeaponSpec& spec) {
+    void Store(const json& s, const std::string& at, WeaponEntry& entry) {
         if (!s.is_object()) return Fault(at, "expected an object with name, price and detail");
         for (auto it = s.begin(); it != s.end(); ++it) {
             const std::string sp = at + "/" + it.key();
-            std::string* text = it.key() == "name"        ? &spec.name
-                                : it.key() == "detail"    ? &spec.detail
-                                : it.key() == "nameKey"   ? &spec.nameKey
-                                : it.key() == "detailKey" ? &spec.detailKey
+            std::string* text = it.key() == "name"        ? &entry.name
+                                : it.key() == "detail"    ? &entry.detail
+                                : it.key() == "nameKey"   ? &entry.nameKey
+                                : it.key() == "detailKey" ? &entry.detailKey
                                                           : nullptr;
             if (text) {
                 if (!it->is_string() || it->get<std::string>().empty()) {
@@ -288,7 +288,7 @@ class Reader {
                     Fault(sp, "expected a whole number of coins, 0 or more");
                     continue;
                 }
-                spec.price = it->get<int>();
+                entry.price = it->get<int>();
             } else if (!it.key().starts_with("_")) {
                 Fault(sp, "unknown key, ignored");
             }
@@ -330,7 +330,7 @@ WeaponCatalog WeaponCatalog::Parse(std::string_view text, const std::string& sou
         const std::string& key = it.key();
         if (key == "format" || key.starts_with("_")) continue;
         if (key == "hands") {
-            if (auto spec = r.Entry(*it, "/hands", false)) out.hands_ = std::move(*spec);
+            if (auto entry = r.Entry(*it, "/hands", false)) out.hands_ = std::move(*entry);
         } else if (key == "guns" || key == "grenades") {
             if (!it->is_array()) {
                 r.Fault("/" + key, "expected a list");
@@ -339,21 +339,21 @@ WeaponCatalog WeaponCatalog::Parse(std::string_view text, const std::string& sou
             const bool guns = key == "guns";
             for (size_t i = 0; i < it->size(); ++i) {
                 const std::string path = "/" + key + "/" + std::to_string(i);
-                std::optional<WeaponSpec> spec = r.Entry((*it)[i], path, guns);
-                if (spec && out.Find(spec->id)) {
-                    r.Fault(path + "/id", "'" + spec->id + "' is used twice; this one left out");
-                    spec.reset();
+                std::optional<WeaponEntry> entry = r.Entry((*it)[i], path, guns);
+                if (entry && out.Find(entry->id)) {
+                    r.Fault(path + "/id", "'" + entry->id + "' is used twice; this one left out");
+                    entry.reset();
                 }
-                if (!spec && guns) {
+                if (!entry && guns) {
                     // Keep the slot so the store's later guns keep their numbers.
-                    WeaponSpec hole;
+                    WeaponEntry hole;
                     hole.id = "unusable_" + std::to_string(i);
                     hole.name = hole.id;
                     hole.valid = false;
-                    spec = std::move(hole);
+                    entry = std::move(hole);
                     r.Fault(path, "left out; its slot stays empty");
                 }
-                if (spec) (guns ? out.guns_ : out.grenades_).push_back(std::move(*spec));
+                if (entry) (guns ? out.guns_ : out.grenades_).push_back(std::move(*entry));
             }
         } else {
             r.Fault("/" + key, "unknown key, ignored");
@@ -387,15 +387,15 @@ void WeaponCatalog::Reload() {
     Set(Parse(text.str(), kFileName));
 }
 
-const WeaponSpec* WeaponCatalog::Gun(int item) const {
+const WeaponEntry* WeaponCatalog::Gun(int item) const {
     if (item < 0 || item >= static_cast<int>(guns_.size())) return nullptr;
     return &guns_[static_cast<size_t>(item)];
 }
 
-const WeaponSpec* WeaponCatalog::Find(std::string_view id) const {
+const WeaponEntry* WeaponCatalog::Find(std::string_view id) const {
     if (hands_.id == id) return &hands_;
     for (const auto* list : {&guns_, &grenades_})
-        for (const WeaponSpec& s : *list)
+        for (const WeaponEntry& s : *list)
             if (s.id == id) return &s;
     return nullptr;
 }
@@ -404,8 +404,8 @@ bool WeaponCatalog::IsSetting(std::string_view field) {
     return FindField(field) != nullptr;
 }
 
-void WeaponCatalog::Apply(const WeaponSpec& spec, WeaponBehavior& weapon) {
-    for (const WeaponSetting& s : spec.settings) {
+void WeaponCatalog::Apply(const WeaponEntry& entry, WeaponBehavior& weapon) {
+    for (const WeaponSetting& s : entry.settings) {
         const Field* f = FindField(s.field);
         if (!f) continue;
         std::visit(

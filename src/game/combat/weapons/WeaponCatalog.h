@@ -22,7 +22,7 @@ struct WeaponSetting {
     std::variant<double, bool, std::string, glm::vec3, uint32_t> value;
 };
 
-struct WeaponSpec {
+struct WeaponEntry {
     std::string id;                  // "pistol"; the template is "Weapon/" + id
     std::string model;               // view model name; empty: the id
     std::string name;                // store name
@@ -46,22 +46,22 @@ class WeaponCatalog {
     // Parses one file's text; never throws. `source` names the file in log lines.
     static WeaponCatalog Parse(std::string_view text, const std::string& source);
 
-    const WeaponSpec& hands() const { return hands_; }
-    const std::vector<WeaponSpec>& guns() const { return guns_; }  // store order
-    const std::vector<WeaponSpec>& grenades() const { return grenades_; }
+    const WeaponEntry& hands() const { return hands_; }
+    const std::vector<WeaponEntry>& guns() const { return guns_; }  // store order
+    const std::vector<WeaponEntry>& grenades() const { return grenades_; }
     // The store gun with item number `item`, or null.
-    const WeaponSpec* Gun(int item) const;
-    const WeaponSpec* Find(std::string_view id) const;
+    const WeaponEntry* Gun(int item) const;
+    const WeaponEntry* Find(std::string_view id) const;
     int faults() const { return faults_; }
 
-    // Writes the spec's settings into the weapon (clips are loaded from the data folder).
-    static void Apply(const WeaponSpec& spec, WeaponBehavior& weapon);
+    // Writes the entry's settings into the weapon (clips are loaded from the data folder).
+    static void Apply(const WeaponEntry& entry, WeaponBehavior& weapon);
     // Whether `field` is a setting the data may give.
     static bool IsSetting(std::string_view field);
 
   private:
-    WeaponSpec hands_;
-    std::vector<WeaponSpec> guns_;
-    std::vector<WeaponSpec> grenades_;
+    WeaponEntry hands_;
+    std::vector<WeaponEntry> guns_;
+    std::vector<WeaponEntry> grenades_;
     int faults_ = 0;
 };
