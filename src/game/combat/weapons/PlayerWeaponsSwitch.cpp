@@ -54,6 +54,7 @@ Sequence PlayerWeapons::SelectWeapon(int index, bool isOffhandThrow, bool endOff
         if (CameraAnimatorComponent) CameraAnimatorComponent->SetTrigger("CamSwitch");
     }
     const bool running = Sprinting();
+    if (old == target) old = nullptr;  // drawn again (the charge put away): nothing goes down
     if (old) {
         old->SetTrigger(running ? "SprintBack" : "Switch");
         if (running) old->sprintAnimState = true;

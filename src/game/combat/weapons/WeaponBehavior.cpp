@@ -84,6 +84,8 @@ void WeaponBehavior::Awake() {
 void WeaponBehavior::OnEnable() {
     fireOnReleaseState = false;
     pullStarted_ = false;
+    // A flash cut short by the weapon being put away would otherwise stay lit.
+    if (muzzleFlash) muzzleFlash->SetActive(false);
 }
 
 void WeaponBehavior::FindReferences() {
@@ -146,7 +148,15 @@ bool WeaponBehavior::fireHeld() const {
 }
 
 void WeaponBehavior::SetTrigger(const char* name) {
-    if (WeaponAnimatorComponent) WeaponAnimatorComponent->SetTrigger(name);
+    Animator* a = WeaponAnimatorComponent;
+    if (!a) return;
+    // The latest request wins: a trigger left over from a request that never played (a weapon
+    // put away and drawn in the same frame) would otherwise play later and leave the model down.
+    const AnimatorController* c = a->controller();
+    if (c)
+        for (const AnimatorParameter& p : c->parameters())
+            if (p.type == AnimatorParameterType::Trigger && p.name != name) a->ResetTrigger(p.name);
+    a->SetTrigger(name);
 }
 
 void WeaponBehavior::PlayOther(const AudioClipPtr& clip, float volume, float pitch) {
