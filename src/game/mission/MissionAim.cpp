@@ -65,15 +65,12 @@ AI* MissionAim::NearestVisibleEnemy(Scene& scene, const FPSPlayer& player) {
     return best;
 }
 
-std::string MissionAim::AimAtNearestEnemy(Scene& scene) {
+bool MissionAim::AimAt(Scene& scene, const glm::vec3& point) {
     FPSPlayer* player = scene.FindObjectOfType<FPSPlayer>();
-    if (!player || !player->MouseLookComponent) return "aim enemy: no player in the scene";
-    AI* enemy = NearestVisibleEnemy(scene, *player);
-    if (!enemy) return "aim enemy: no enemy in sight";
-
+    if (!player || !player->MouseLookComponent) return false;
     SmoothMouseLook& look = *player->MouseLookComponent;
-    const glm::vec3 eye = Eye(*player);
-    const glm::vec3 toTarget = Vec3::Normalized(Chest(*enemy) - eye);
+    const glm::vec3 toTarget = Vec3::Normalized(point - Eye(*player));
+    if (Vec3::SqrMagnitude(toTarget) <= 0.0f) return true;
     // The look angles are taken about the pivot's own start rotation, under its parent.
     const Transform* parent = look.transform().parent();
     glm::vec3 d = parent ? parent->InverseTransformDirection(toTarget) : toTarget;
@@ -81,6 +78,16 @@ std::string MissionAim::AimAtNearestEnemy(Scene& scene) {
     const float yaw = glm::degrees(std::atan2(d.x, d.z));
     const float pitch = glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f)));
     look.SetView(yaw, pitch);
+    return true;
+}
+
+std::string MissionAim::AimAtNearestEnemy(Scene& scene) {
+    FPSPlayer* player = scene.FindObjectOfType<FPSPlayer>();
+    if (!player || !player->MouseLookComponent) return "aim enemy: no player in the scene";
+    AI* enemy = NearestVisibleEnemy(scene, *player);
+    if (!enemy) return "aim enemy: no enemy in sight";
+    const glm::vec3 chest = Chest(*enemy);
+    AimAt(scene, chest);
     return fmt::format("aim enemy: {} at {:.1f} m", enemy->gameObject().name(),
-                       Vec3::Distance(eye, Chest(*enemy)));
+                       Vec3::Distance(Eye(*player), chest));
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/Console.h"
 #include "engine/core/SceneManager.h"
@@ -37,12 +38,23 @@ void StartLevel(const Console::Args& args) {
     console.WaitFrames(2);
 }
 
+bool ParseMetres(const std::string& text, float& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
 void Aim(const Console::Args& args) {
     Console& console = Console::Get();
-    if (args.size() != 1 || args[0] != "enemy") return console.Print("usage: aim enemy");
     Scene* scene = SceneManager::Get().active();
-    if (!scene) return console.Print("aim enemy: no scene");
-    console.Print(MissionAim::AimAtNearestEnemy(*scene));
+    if (args.size() == 1 && args[0] == "enemy")
+        return console.Print(scene ? MissionAim::AimAtNearestEnemy(*scene) : "aim: no scene");
+    glm::vec3 point{0};
+    if (args.size() != 3 || !ParseMetres(args[0], point.x) || !ParseMetres(args[1], point.y) ||
+        !ParseMetres(args[2], point.z))
+        return console.Print("usage: aim enemy | aim X Y Z");
+    if (!scene || !MissionAim::AimAt(*scene, point))
+        return console.Print("aim: no player in the scene");
+    console.Print(fmt::format("aim: looking at {} {} {}", point.x, point.y, point.z));
 }
 }  // namespace
 
@@ -65,6 +77,8 @@ void MissionCommands::Register() {
         return level ? level->name : std::string("(none)");
     });
     console.RegisterVar("mission.state", [] { return State(); });
-    console.Register("aim", "aim enemy",
-                     "turns the view toward the nearest enemy soldier in plain sight", Aim);
+    console.Register("aim", "aim enemy | aim X Y Z",
+                     "turns the view toward the nearest enemy soldier in plain sight, or toward "
+                     "a point (metres)",
+                     Aim);
 }

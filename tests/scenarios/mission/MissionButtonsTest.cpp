@@ -1,10 +1,14 @@
 // The mission's screen buttons, pressed by name as a player's touch would press them.
 #include "MissionFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/Maths.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextMesh.h"
 #include "engine/ui/TouchController.h"
 #include "engine/ui/TouchStick.h"
 #include "engine/ui/TouchZone.h"
+#include "game/combat/player/FPSPlayer.h"
 #include "game/mission/MoneyCounterAdd.h"
 
 namespace {
@@ -100,6 +104,10 @@ TEST_F(MissionButtonsTest,
     EXPECT_FALSE(GlobalConstant::isInC4State);
     EXPECT_TRUE(touch.GetStick(0)->inputEnabled());
     EXPECT_FALSE(touch.GetStick(0)->hidden());
+    for (int zone = 1; zone <= 6; ++zone) {
+        EXPECT_TRUE(touch.GetZone(zone)->inputEnabled()) << "zone " << zone;
+        EXPECT_FALSE(touch.GetZone(zone)->hidden()) << "zone " << zone;
+    }
 
     Seconds(1.0f);
     const std::string typed = gp.txt->text;
@@ -113,6 +121,138 @@ TEST_F(MissionButtonsTest,
     EXPECT_TRUE(Shown(gp.TimerObj));
     Frames(1);
     EXPECT_EQ(gp.timerText->text, "15");
+}
+
+TEST_F(MissionButtonsTest, retry_replays_the_level_with_counters_reset_and_three_grenades) {
+    Play(1);
+    const GamePlay* first = controller();
+    Run("kill 3");
+    Run("set GlobalConstant.totalc4exploded 1");
+    GlobalConstant::numOfGarnadUsed = 1;  // two thrown
+    Frames(1);
+    Press("btnPasue");
+    Press("btnRetry");
+    SceneManager::Get().SwitchIfPending();
+    Frames(1);
+    EXPECT_NE(controller(), first) << "a freshly loaded scene";
+    EXPECT_EQ(GlobalConstant::selectedlevel, 1);
+    EXPECT_EQ(Get("level.name"), "Yard 1");
+    EXPECT_EQ(GlobalConstant::totalKill, 0);
+    EXPECT_EQ(GlobalConstant::totalc4exploded, 0);
+    EXPECT_EQ(GlobalConstant::numOfGarnadUsed, 3);
+    EXPECT_EQ(controller()->garnadText->text, "3");
+    EXPECT_EQ(Get("mission.state"), "playing");
+}
+
+TEST_F(MissionButtonsTest, the_pause_key_pauses_resumes_and_declines_an_offer) {
+    Play(1);
+    // A key press as the keyboard makes it: in the frame's event phase.
+    auto key = [&](const std::string& button) {
+        Console::Get().RunScript({"input \"" + button + "\" tap"});
+        Frames(1);
+    };
+    key("Pause");
+    EXPECT_EQ(Get("mission.state"), "paused");
+    EXPECT_TRUE(Shown(controller()->pauseMenu));
+    key("Pause");
+    EXPECT_EQ(Get("mission.state"), "playing");
+    EXPECT_EQ(Time::timeScale, 1.0f);
+
+    // With the menu open the movement keys move a highlight and jump presses the button.
+    key("Pause");
+    key("Back");  // the first key picks the top widget: the sensitivity slider
+    key("Back");  // then down to "RESUME"
+    const GamePlay* before = controller();
+    key("Jump");
+    EXPECT_EQ(Get("mission.state"), "playing");
+    EXPECT_FALSE(Shown(controller()->pauseMenu));
+    EXPECT_EQ(controller(), before) << "resumed, not retried";
+
+    GlobalConstant::isGarnadeFinished = true;
+    Frames(1);
+    ASSERT_TRUE(Shown(controller()->recoverGarnadePannel));
+    key("Pause");
+    EXPECT_FALSE(Shown(controller()->recoverGarnadePannel));
+    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_EQ(Get("mission.state"), "playing") << "declined, not paused";
+}
+
+TEST_F(MissionButtonsTest, a_video_offer_without_a_video_stays_open_until_declined) {
+    struct Case {
+        const char* raise;
+        const char* watch;
+        int code;
+        GameObject* GamePlay::*panel;
+    };
+    for (const Case& c : {Case{"GlobalConstant.isNearToDie", "btnWatchVideoHealth", 5,
+                               &GamePlay::recoverHealthPannel},
+                          Case{"GlobalConstant.isGarnadeFinished", "btnWatchVideoGranade", 6,
+                               &GamePlay::recoverGarnadePannel}}) {
+        SCOPED_TRACE(c.watch);
+        Play(1);
+        Run(std::string("set ") + c.raise + " true");
+        Frames(1);
+        GameObject* panel = controller()->*c.panel;
+        ASSERT_TRUE(Shown(panel));
+        EXPECT_EQ(Time::timeScale, 0.0f);
+        Press(c.watch);
+        EXPECT_EQ(GlobalConstant::watchVideo, c.code);
+        EXPECT_TRUE(Shown(panel)) << "the stand-in has no video ready";
+        EXPECT_EQ(Time::timeScale, 0.0f);
+        Press("btnNotNow");
+        EXPECT_FALSE(Shown(panel));
+        EXPECT_EQ(Time::timeScale, 1.0f);
+        EXPECT_FALSE(GlobalConstant::isPause);
+    }
+}
+
+TEST_F(MissionButtonsTest, a_video_result_is_logged_by_how_it_ended) {
+    Play(1);
+    struct Case {
+        ShowResult result;
+        const char* line;
+    };
+    for (const Case& c : {Case{ShowResult::Failed, "The ad failed to be shown."},
+                          Case{ShowResult::Skipped, "The ad was skipped before reaching the end."},
+                          Case{ShowResult::Finished, "The ad was successfully shown."}}) {
+        Log::Capture log;
+        controller()->HandleShowResult(c.result);
+        const std::vector<Log::Line> lines = log.Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().text, c.line);
+    }
+}
+
+TEST_F(MissionButtonsTest, auto_fire_toggled_twice_is_back_on_and_rate_us_opens_the_store_page) {
+    Play(1);
+    ASSERT_TRUE(GlobalConstant::isAutoFire);
+    Press("btnAutoShoot");
+    EXPECT_FALSE(GlobalConstant::isAutoFire);
+    Press("btnAutoShoot");
+    EXPECT_TRUE(GlobalConstant::isAutoFire);
+
+    const int opened = LinkOpener::openedCount();
+    controller()->RateUs();
+    EXPECT_EQ(LinkOpener::openedCount(), opened + 1);
+    EXPECT_EQ(LinkOpener::lastOpened(),
+              "https://store.example.com/store/apps/details?id=com.breachline.game");
+}
+
+TEST_F(MissionButtonsTest, aim_enemy_looks_at_the_nearest_soldier_in_sight) {
+    Play(1);
+    EXPECT_EQ(Run("aim enemy").rfind("aim enemy: rifleman at ", 0), 0u);
+    Frames(1);
+    const FPSPlayer& player = *scene().FindObjectOfType<FPSPlayer>();
+    const glm::vec3 eye = player.mainCamTransform->position();
+    // The yard's nearest rifleman stands at (-6, 0, 30); the view is on his chest.
+    const glm::vec3 toSoldier = Vec3::Normalized(glm::vec3(-6, 1.3f, 30) - eye);
+    EXPECT_LT(Vec3::Angle(player.mainCamTransform->forward(), toSoldier), 2.0f);
+
+    Run("kill 7");
+    Frames(1);
+    EXPECT_EQ(Run("aim enemy"), "aim enemy: no enemy in sight");
+    EXPECT_EQ(Run("aim 0 1.6 40"), "aim: looking at 0 1.6 40");
+    EXPECT_EQ(Run("aim enemies"), "usage: aim enemy | aim X Y Z");
 }
 
 TEST_F(MissionButtonsTest, names_outside_the_table_do_nothing) {
