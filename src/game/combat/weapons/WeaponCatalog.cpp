@@ -1,5 +1,6 @@
 #include "game/combat/weapons/WeaponCatalog.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +159,13 @@ const Field* FindField(std::string_view name) {
     return nullptr;
 }
 
+bool PlainName(const std::string& name) {
+    if (name.size() > 64) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+    return true;
+}
+
 // Reads one file's entries, reporting each fault with its JSON path.
 class Reader {
   public:
@@ -208,7 +216,13 @@ class Reader {
                 } else {
                     if (!v.is_string() || v.get<std::string>().empty())
                         return Bad(path, "expected a non-empty text");
-                    return WeaponSetting{f.name, v.get<std::string>()};
+                    const std::string name = v.get<std::string>();
+                    // A sound names a file of data/sounds; nothing may lead out of that folder.
+                    if (std::is_same_v<T, AudioClipPtr> && !PlainName(name))
+                        return Bad(path,
+                                   "a sound is a file name of data/sounds without .wav "
+                                   "(letters, digits, '_' and '-')");
+                    return WeaponSetting{f.name, name};
                 }
             },
             f.member);
@@ -317,6 +331,7 @@ bool& Loaded() {
 
 WeaponCatalog WeaponCatalog::Parse(std::string_view text, const std::string& source) {
     WeaponCatalog out;
+    out.hands_.id = "hands";
     Reader r(source);
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
@@ -359,7 +374,6 @@ WeaponCatalog WeaponCatalog::Parse(std::string_view text, const std::string& sou
             r.Fault("/" + key, "unknown key, ignored");
         }
     }
-    if (out.hands_.id.empty()) out.hands_.id = "hands";
     out.faults_ = r.faults;
     return out;
 }
