@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include "game/combat/player/FPSRigidBodyWalker.h"
 #include "game/combat/player/InputControl.h"
 #include "game/combat/player/SmoothMouseLook.h"
+#include "game/combat/weapons/AmmoText.h"
 #include "game/combat/weapons/Ironsights.h"
 #include "game/combat/weapons/WeaponBehavior.h"
 #include "game/combat/weapons/WeaponCatalog.h"
@@ -152,6 +154,8 @@ void PlayerWeapons::Start() {
     GlobalConstant::numOfGarnadUsed = GlobalConstant::numOfGarnad;
     ReadSavedGuns(true);
     FindReferences();
+    if (ammoTexts.empty()) scene().FindObjectsOfType(ammoTexts, true);
+    if (!changesnd) changesnd = AudioClip::Load("sounds/weapon_switch.wav");
     aSources = gameObject().GetComponents<AudioSource>();
     aSource = &gameObject().AddComponent<AudioSource>();
     aSource->playOnAwake = false;

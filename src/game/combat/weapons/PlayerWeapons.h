@@ -14,6 +14,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
+class AmmoText;
 class Animator;
 class AudioSource;
 class CameraControl;
@@ -52,14 +53,15 @@ class PlayerWeapons : public Component {
     bool sprintSwitching = false;
     bool displayingGrenade = false;  // a grenade is shown after the next-grenade command
     float grenDisplayTime = -16.0f;
-    int prevWepToGrenIndex = 0;       // slot to return to after a grenade
-    bool pullGrenadeState = false;    // an off-hand grenade is pulled (its button is held)
-    bool grenadeThrownState = false;  // the off-hand grenade was thrown
-    bool offhandThrowActive = false;  // an off-hand throw is running
-    bool dropWeapon = false;          // a drop asks the next-weapon rule for a new weapon
-    bool deadDropped = false;         // the weapon was dropped on death
-    bool cameraToggleState = false;   // the view was toggled; redraw the current weapon
-    AudioClipPtr changesnd;           // weapon change sound
+    int prevWepToGrenIndex = 0;        // slot to return to after a grenade
+    bool pullGrenadeState = false;     // an off-hand grenade is pulled (its button is held)
+    bool grenadeThrownState = false;   // the off-hand grenade was thrown
+    bool offhandThrowActive = false;   // an off-hand throw is running
+    bool dropWeapon = false;           // a drop asks the next-weapon rule for a new weapon
+    bool deadDropped = false;          // the weapon was dropped on death
+    bool cameraToggleState = false;    // the view was toggled; redraw the current weapon
+    AudioClipPtr changesnd;            // weapon change sound
+    std::vector<AmmoText*> ammoTexts;  // the HUD readouts the drawn weapon writes into
     std::vector<AudioSource*> aSources;
     AudioSource* aSource = nullptr;  // the root's extra flat source
     bool audioPaused = false;

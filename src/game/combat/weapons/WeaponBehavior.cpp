@@ -175,9 +175,7 @@ void WeaponBehavior::CancelWeaponPull(bool neutralAnim) {
 
 void WeaponBehavior::UpdateAmmoTexts() {
     if (!PlayerWeaponsComponent) return;
-    std::vector<AmmoText*> texts;
-    scene().FindObjectsOfType(texts);
-    for (AmmoText* t : texts) {
+    for (AmmoText* t : PlayerWeaponsComponent->ammoTexts) {
         t->ammoGui = bulletsLeft;
         t->ammoGui2 = ammo;
         t->showMags = doReload;
