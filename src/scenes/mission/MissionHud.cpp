@@ -106,9 +106,10 @@ void BuildPlayHud(Layout& ui, Transform& canvas, GamePlay& gp) {
     // Pause, top right, large enough for a thumb.
     ui.ButtonNamed("btnPasue", hud, Anchor::TopRight, {-20, 20}, {84, 84}, "II", kButtonQuiet);
 
-    // Automatic fire on and off, left of the pause button; the caption tells which.
+    // Automatic fire on and off, right of the goals (the top right belongs to the touch kit's
+    // weapon switch and the ammunition readout); the caption tells which.
     Button& autoFire =
-        UiFactory::CreateButton(hud, "btnAutoShoot", {Anchor::TopRight, {-124, 20}, {150, 84}},
+        UiFactory::CreateButton(hud, "btnAutoShoot", {Anchor::TopLeft, {290, 20}, {160, 56}},
                                 AutoFireCaption(), kButtonQuiet);
     Text* autoFireCaption = autoFire.gameObject().GetComponentInChildren<Text>();
     autoFire.onClick = [&gp, autoFireCaption] {
