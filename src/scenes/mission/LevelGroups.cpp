@@ -19,6 +19,7 @@
 #include "scenes/mission/EnvironmentModels.h"
 #include "scenes/mission/MissionTemplates.h"
 #include "scenes/npc/NpcTemplates.h"
+#include "scenes/weapons/PropTemplates.h"
 
 namespace {
 constexpr int kPropLayer = 0;
@@ -105,6 +106,15 @@ void AddDemolition(Scene& scene, GameObject& group, const LevelData& level, Leve
 void AddProps(Scene& scene, GameObject& group, const LevelData& level) {
     int n = 0;
     for (const PropData& prop : level.props) {
+        // Barrels, explosive vehicles and mines are the weapons side's explosives: they take
+        // shots, blow up with falloff damage and set each other off.
+        if (prop.type == PropType::ExplosiveBarrel || prop.type == PropType::Vehicle ||
+            prop.type == PropType::Mine) {
+            if (GameObject* made = SpawnExplosiveProp(scene, prop, &group.transform())) {
+                made->SetName(fmt::format("Prop_{:02}_{}", n++, ToString(prop.type)));
+                continue;
+            }
+        }
         GameObject& go = scene.CreateGameObject(
             fmt::format("Prop_{:02}_{}", n++, ToString(prop.type)), &group.transform());
         go.transform().SetPosition(prop.position);

@@ -1,16 +1,19 @@
 #include "scenes/mission/MissionHud.h"
 
+#include <cctype>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/menu/LocalizedText.h"
 #include "game/menu/MenuKeyboard.h"
 #include "game/mission/CoinsSplash.h"
 #include "game/mission/GamePlay.h"
@@ -32,8 +35,30 @@ const glm::vec4 kButtonQuiet{0.3f, 0.32f, 0.36f, 1};
 const glm::vec4 kWarning{0.85f, 0.05f, 0.03f, 0.22f};  // over the whole view: the world shows
 const float kKillNoticeSeconds = 1.5f;                 // game seconds a kill notice stays
 
-const char* AutoFireCaption() {
-    return GlobalConstant::isAutoFire ? "AUTO ON" : "AUTO OFF";
+std::string AutoFireCaption() {
+    return GlobalConstant::isAutoFire ? Localization::Get().Text("hud.auto_on", "AUTO ON")
+                                      : Localization::Get().Text("hud.auto_off", "AUTO OFF");
+}
+
+// "LOOK SENSITIVITY" → "hud.look_sensitivity": the text-table key of a HUD caption.
+std::string HudKey(const std::string& words) {
+    std::string key = "hud.";
+    for (char ch : words) {
+        if (std::isalnum(static_cast<unsigned char>(ch))) {
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        } else if (ch == ' ' && key.back() != '_') {
+            key += '_';
+        }
+    }
+    while (key.back() == '_') key.pop_back();
+    return key;
+}
+
+// Captions with words are looked up in the text tables; numbers and symbols stay as they are.
+void Localize(Text& text, const std::string& words) {
+    bool hasLetters = false;
+    for (char ch : words) hasLetters |= std::isalpha(static_cast<unsigned char>(ch)) != 0;
+    if (hasLetters && words != "II") LocalizedText::Attach(text, HudKey(words), words);
 }
 
 // Hand-placed rectangles: anchor, offset from it and size, in canvas units.
@@ -62,6 +87,7 @@ class Layout {
         Text& text =
             UiFactory::CreateText(parent, name, {anchor, at, size}, words, fontSize, align);
         text.color = colour;
+        Localize(text, words);
         return text;
     }
     // A button named as the controller's table names it, with its caption.
@@ -69,6 +95,8 @@ class Layout {
                             glm::vec2 at, glm::vec2 size, const std::string& caption,
                             glm::vec4 colour = kButton) {
         Button& button = UiFactory::CreateButton(parent, name, {anchor, at, size}, caption, colour);
+        if (Text* label = button.gameObject().GetComponentInChildren<Text>())
+            Localize(*label, caption);
         GamePlay* controller = &controller_;
         button.onClickName = [controller](const std::string& pressed) {
             controller->BtnClick(pressed);
@@ -227,6 +255,7 @@ void BuildSuccess(Layout& ui, Transform& canvas, GamePlay& gp, AudioSource& coin
     Button& rate =
         UiFactory::CreateButton(buttons.transform(), "btnRateUs",
                                 {Anchor::TopRight, {-20, -60}, {150, 52}}, "RATE US", kButtonQuiet);
+    if (Text* label = rate.gameObject().GetComponentInChildren<Text>()) Localize(*label, "RATE US");
     rate.onClick = [&gp] { gp.RateUs(); };
     counter.AllButton = &buttons;
 }

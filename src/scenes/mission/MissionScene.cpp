@@ -8,8 +8,10 @@
 #include "engine/core/Templates.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/TextMesh.h"
+#include "game/menu/Setting.h"
 #include "game/menu/SoundManager.h"
 #include "game/mission/GamePlay.h"
 #include "game/mission/LevelHandler.h"
@@ -88,7 +90,14 @@ void BuildMissionScene(Scene& scene) {
     const int playing = GlobalConstant::selectedlevel;
     EnvironmentBuilder::RegisterTemplate();
     // Started straight from the command line, no earlier scene made the saved-progress accessor.
-    if (!GameData::Instance) scene.CreateGameObject("GameData").AddComponent<GameData>();
+    if (!GameData::Instance) {
+        GameData& data = scene.CreateGameObject("GameData").AddComponent<GameData>();
+        // Nor did the menu apply the saved language and graphics level.
+        Setting::ApplySavedLanguage();
+        const int quality = data.GetGraphicLevel();
+        if (quality >= 0 && quality < QualitySettings::kLevels)
+            QualitySettings::SetQualityLevel(quality);
+    }
     SetLook();
 
     GameObject& position = scene.CreateGameObject("EnviromentPosition");
