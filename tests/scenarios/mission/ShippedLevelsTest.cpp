@@ -1,7 +1,13 @@
 // Every level the game ships is set up in the mission scene without a single fault.
+#include <algorithm>
+
 #include "MissionFixture.h"
 #include "engine/core/Log.h"
+#include "game/combat/npc/AI.h"
+#include "game/mission/HeliGenObj.h"
+#include "game/mission/HelicopterFlight.h"
 #include "game/mission/LevelHandler.h"
+#include "game/mission/WaterLevelFail.h"
 
 namespace {
 using ShippedLevelsTest = MissionFixture;
@@ -29,6 +35,44 @@ TEST_F(ShippedLevelsTest, every_shipped_level_loads_and_is_set_up_with_no_fault)
     }
     for (const Log::Line& line : log.Lines())
         EXPECT_NE(line.channel, LogChannel::Error) << line.text;
+}
+
+TEST_F(ShippedLevelsTest, chests_hide_in_levels_and_helicopter_passes_drop_fighting_paratroopers) {
+    const LevelCatalog& catalog = MissionContent::Catalog();
+    int withChests = 0;
+    std::vector<int> withHelicopters;
+    for (const LevelData& level : catalog.levels()) {
+        withChests += std::any_of(level.props.begin(), level.props.end(),
+                                  [](const PropData& p) { return p.type == PropType::CoinChest; });
+        if (level.helicopter && !level.helicopter->ObjectActive.empty())
+            withHelicopters.push_back(level.index);
+    }
+    EXPECT_GE(withChests, 3);
+    ASSERT_GE(withHelicopters.size(), 2u);
+
+    // The first helicopter level, its pass started at once: the drop comes down and fights.
+    const LevelData& level = *catalog.Find(withHelicopters[0]);
+    Play(level.index);
+    const GameObject* river = scene().Find("river.water");
+    ASSERT_NE(river, nullptr);
+    EXPECT_NE(river->GetComponent<WaterLevelFail>(), nullptr) << "the river is deep";
+    HelicopterFlight& flight = *scene().FindObjectOfType<HelicopterFlight>();
+    flight.startDelay = 0;
+    int firstPass = 0;  // what one pass drops under the shared running total
+    for (const HeliDrop& drop : level.helicopter->ObjectActive)
+        if (firstPass < drop.numOfObject) ++firstPass;
+    auto standing = [&] {
+        std::vector<AI*> soldiers;
+        scene().FindObjectsOfType(soldiers);
+        return std::count_if(soldiers.begin(), soldiers.end(), [](const AI* ai) {
+            return ai->gameObject().name() == "paratrooper" && ai->isActiveAndEnabled() &&
+                   !ai->transform().parent();
+        });
+    };
+    EXPECT_EQ(standing(), 0);
+    EXPECT_TRUE(RunUntil([&] { return standing() == firstPass; }, 30.0f))
+        << standing() << " of " << firstPass << " landed";
+    EXPECT_EQ(scene().FindObjectOfType<HeliGenObj>()->genObjectCount, firstPass);
 }
 
 TEST_F(ShippedLevelsTest, the_console_refuses_a_level_that_does_not_exist) {
