@@ -23,6 +23,7 @@ function(bl_test_folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE
     BREACHLINE_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}"
     BREACHLINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -18,6 +18,7 @@
 #include "game/menu/StoreCatalog.h"
 #include "game/menu/WatchVideoStore.h"
 #include "game/state/GameData.h"
+#include "scenes/SoundManagerBuilder.h"
 #include "scenes/menu/FreeCoinsPanel.h"
 #include "scenes/menu/LevelPanels.h"
 #include "scenes/menu/MainPanel.h"
@@ -30,21 +31,6 @@
 #include "scenes/menu/StorePanel.h"
 
 namespace {
-SoundManager& MakeSound(Scene& scene) {
-    GameObject& go = scene.CreateGameObject("SoundManager");
-    SoundManager& sound = go.AddComponent<SoundManager>();
-    AudioSource& buttons = go.AddComponent<AudioSource>();
-    buttons.playOnAwake = false;
-    sound.btnSoundSource = &buttons;
-    sound.btnSoundClip = AudioClip::Load("sounds/btn_click.wav");
-    sound.btnSoundClip2 = AudioClip::Load("sounds/btn_start.wav");
-    GameObject& music = scene.CreateGameObject("BackgroundMusic", &go.transform());
-    AudioSource& bg = music.AddComponent<AudioSource>();
-    bg.loop = true;
-    sound.bgSoundSource = &bg;
-    return sound;
-}
-
 StoreCatalog Guns() {
     StoreCatalog guns = StoreCatalog::Load();
     if (guns.guns.empty()) guns.guns.push_back(StoreCatalog::Fallback());
@@ -64,7 +50,7 @@ void BuildMenuScene(Scene& scene) {
     const LevelCatalog& levels = MenuContent::Catalog();
     const StoreCatalog guns = Guns();
     MenuBackdrop::Build(scene, levels.environment());
-    SoundManager& sound = MakeSound(scene);
+    SoundManager& sound = BuildSoundManager(scene);
 
     Canvas& canvas = UiFactory::CreateCanvas(scene, "MenuCanvas");
     Transform& root = canvas.transform();

@@ -20,6 +20,7 @@
 #include "game/mission/MissionContent.h"
 #include "game/state/GameData.h"
 #include "game/state/GlobalConstant.h"
+#include "scenes/SoundManagerBuilder.h"
 #include "scenes/mission/EnvironmentBuilder.h"
 #include "scenes/mission/LevelGroups.h"
 #include "scenes/mission/MissionHud.h"
@@ -56,21 +57,6 @@ void BakeNavMesh(Scene& scene, const EnvironmentData& environment, const Transfo
         EnvironmentBuilder::NavInput(environment, position.position(), position.rotation());
     if (!NavMesh::For(scene).Build(input, NavMeshSettings{}))
         Log::Error("GamePlay: the navmesh could not be baked; soldiers will stand still");
-}
-
-SoundManager& MakeSound(Scene& scene) {
-    GameObject& go = scene.CreateGameObject("SoundManager");
-    SoundManager& sound = go.AddComponent<SoundManager>();
-    AudioSource& buttons = go.AddComponent<AudioSource>();
-    buttons.playOnAwake = false;
-    sound.btnSoundSource = &buttons;
-    sound.btnSoundClip = AudioClip::Load("sounds/btn_click.wav");
-    sound.btnSoundClip2 = AudioClip::Load("sounds/btn_start.wav");
-    GameObject& music = scene.CreateGameObject("BackgroundMusic", &go.transform());
-    AudioSource& bg = music.AddComponent<AudioSource>();
-    bg.loop = true;
-    sound.bgSoundSource = &bg;
-    return sound;
 }
 
 void SetLook() {
@@ -128,7 +114,7 @@ void BuildMissionScene(Scene& scene) {
     controller.C4PointList = groups.c4Markers;
     controller.Walls = groups.walls;
     controller.fPSPlayer = MissionBridge::FindVitals(player);
-    controller.soundmanager = &MakeSound(scene);
+    controller.soundmanager = &BuildSoundManager(scene);
     AudioSource& typing = controllerObject.AddComponent<AudioSource>();
     typing.playOnAwake = false;
     controller.audioSourceType = &typing;

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "ContentFixture.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/core/Log.h"
 #include "game/mission/content/LevelCatalog.h"
 

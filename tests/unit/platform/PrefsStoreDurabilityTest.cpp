@@ -8,7 +8,7 @@
 
 #include <random>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
 

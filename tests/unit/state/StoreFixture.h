@@ -2,7 +2,7 @@
 // Points the shared store at a fresh file in a test's own folder, and closes it after.
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
 
