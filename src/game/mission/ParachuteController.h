@@ -3,7 +3,8 @@
 // tagged "scene" (ground, floors, roofs) the soldier's agent, behaviour, hit points and gun stay
 // off and the rig keeps falling through whatever else it meets. On landing the rig's body,
 // landing box and canopy go, the four components come on, the soldier stands alone in the
-// scene as an ordinary enemy and the rig is removed.
+// scene as an ordinary enemy and the rig is removed. A soldier killed on the way down is left
+// where he fell and stays off.
 #include "engine/core/Component.h"
 
 class AI;

@@ -204,6 +204,27 @@ TEST_F(MissionHazardsTest, a_paratrooper_falls_through_anything_but_the_ground_t
     EXPECT_NE(std::find(alive.begin(), alive.end(), &ai), alive.end()) << "an ordinary soldier";
 }
 
+TEST_F(MissionHazardsTest, a_paratrooper_killed_on_the_way_down_leaves_an_empty_rig_that_lands) {
+    Play(3);
+    GameObject* rig = Templates::Instantiate(scene(), "Mission/parachute/paratrooper/faction2",
+                                             {0, 10, 10}, Quat::identity);
+    ASSERT_NE(rig, nullptr);
+    ParachuteController& chute = *rig->GetComponent<ParachuteController>();
+    Frames(5);
+    const int kills = GlobalConstant::totalKill;
+    chute.characterDamage->ApplyDamage(1000, Vec3::down, {0, 20, 10}, nullptr, false, true);
+    Frames(1);
+    EXPECT_EQ(GlobalConstant::totalKill, kills + 1);
+    GameObject& soldier = chute.Enemy->gameObject();
+    EXPECT_TRUE(RunUntil([&] { return soldier.transform().parent() == nullptr; }, 6.0f))
+        << "the rig comes down and goes";
+    Frames(2);
+    EXPECT_EQ(scene().Find("Parachute paratrooper"), nullptr);
+    EXPECT_FALSE(soldier.GetComponent<AI>()->enabled()) << "the dead stay dead";
+    EXPECT_FALSE(soldier.GetComponent<NPCAttack>()->enabled());
+    EXPECT_EQ(GlobalConstant::totalKill, kills + 1);
+}
+
 TEST_F(MissionHazardsTest, one_running_total_serves_every_drop_of_a_helicopter_pass) {
     Play(3);
     std::vector<std::string> dropped;
