@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Maths.h"
+#include "engine/platform/Localization.h"
 #if __has_include("engine/ui/Text.h")
 #include "engine/ui/Text.h"
 #endif
@@ -12,12 +13,14 @@ void WarmupText::Refresh() {
     if (warmupGui == oldWarmupGui_ && state == oldState_) return;
     oldWarmupGui_ = warmupGui;
     oldState_ = state;
+    const Localization& words = Localization::Get();
     if (waveComplete) {
-        text = "WAVE COMPLETE";
+        text = words.Text("wave.complete", "WAVE COMPLETE");
     } else if (waveBegins) {
-        text = "INCOMING WAVE";
+        text = words.Text("wave.incoming", "INCOMING WAVE");
     } else {
-        text = fmt::format("Warmup Time : {}", Mathf::RoundToInt(warmupGui));
+        text = words.Text("wave.warmup", "Warmup Time : ") +
+               std::to_string(Mathf::RoundToInt(warmupGui));
     }
 #if __has_include("engine/ui/Text.h")
     if (Text* widget = GetComponent<Text>()) widget->text = text;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/platform/Localization.h"
+
 #if __has_include("engine/ui/Text.h")
 #include "engine/ui/Text.h"
 #endif
@@ -10,7 +12,9 @@ void WaveText::Refresh() {
     if (waveGui == oldWaveGui_ && waveGui2 == oldWaveGui2_) return;
     oldWaveGui_ = waveGui;
     oldWaveGui2_ = waveGui2;
-    text = fmt::format("Wave {} - Remaining : {}", waveGui, waveGui2);
+    const Localization& words = Localization::Get();
+    text = fmt::format("{} {} - {}{}", words.Text("wave.wave", "Wave"), waveGui,
+                       words.Text("wave.remaining", "Remaining : "), waveGui2);
 #if __has_include("engine/ui/Text.h")
     if (Text* widget = GetComponent<Text>()) {
         widget->text = text;
