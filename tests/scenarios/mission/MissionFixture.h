@@ -23,6 +23,7 @@
 #include "game/mission/MissionContent.h"
 #include "game/state/GlobalConstant.h"
 #include "scenes/GameScenes.h"
+#include "support/HeadlessGame.h"
 
 // Level 0: no goals. Level 1: seven riflemen, seven kills. Level 2: one rifleman and one
 // demolition point with a two-block wall.
@@ -67,30 +68,14 @@ class MissionFixture : public ::testing::Test {
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "content" / "levels");
-        DataFolder::SetOverride(folder_);
-        ASSERT_TRUE(PrefsStore::Get().Open(folder_ / "prefs.db"));
-        GlobalConstant::ResetToDefaults();
-        Time::Reset();
         AudioListener::volume = 1;
-
-        AppOptions options;
-        options.headless = true;
-        AddEngineModules(options);
-        Engine::Get().Connect();
-        RegisterGameCommands();
-        RegisterGameScenes();
-        Console::Get().Reset();
-        Console::Get().SetEcho(false);
+        ASSERT_TRUE(HeadlessGame::Start(folder_));
     }
 
     void TearDown() override {
-        Engine::Get().Shutdown();
-        PrefsStore::Get().Close();
-        DataFolder::ClearOverride();
+        HeadlessGame::Stop();
         LevelCatalog::SetDataFolderOverride({});
         MissionContent::Reload();
-        GlobalConstant::ResetToDefaults();
-        Time::Reset();
         std::filesystem::remove_all(folder_);
     }
 

@@ -17,6 +17,7 @@
 #include "game/state/GameData.h"
 #include "game/state/GlobalConstant.h"
 #include "scenes/GameScenes.h"
+#include "support/HeadlessGame.h"
 
 class MissionWeapons : public ::testing::Test {
   protected:
@@ -26,25 +27,10 @@ class MissionWeapons : public ::testing::Test {
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        DataFolder::SetOverride(folder_);
-        ASSERT_TRUE(PrefsStore::Get().Open(folder_ / "prefs.db"));
-        GlobalConstant::ResetToDefaults();
-        Time::Reset();
-        AppOptions options;
-        options.headless = true;
-        AddEngineModules(options);
-        Engine::Get().Connect();
-        RegisterGameCommands();
-        RegisterGameScenes();
-        Console::Get().Reset();
-        Console::Get().SetEcho(false);
+        ASSERT_TRUE(HeadlessGame::Start(folder_));
     }
     void TearDown() override {
-        Engine::Get().Shutdown();
-        PrefsStore::Get().Close();
-        DataFolder::ClearOverride();
-        GlobalConstant::ResetToDefaults();
-        Time::Reset();
+        HeadlessGame::Stop();
         std::filesystem::remove_all(folder_);
     }
 
