@@ -22,7 +22,7 @@ struct Shipped {
     EnvironmentData environment;
 };
 
-void Check(const std::optional<LevelData>& level, const ContentReport& report) {
+void Check(const std::optional<LevelData>& level, const JsonReport& report) {
     if (!level) {
         if (report.faultCount() == 0) std::abort();  // refused without saying why
         return;
@@ -38,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const EnvironmentGeometry geometry(shipped.environment);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     {
-        ContentReport report("fuzz.json");
+        JsonReport report("fuzz.json");
         Check(LevelData::Parse("fuzz.json", text, nullptr, report), report);
     }
     if (shipped.environment.valid) {
-        ContentReport report("fuzz.json");
+        JsonReport report("fuzz.json");
         Check(LevelData::Parse("fuzz.json", text, &shipped.environment, &geometry, report), report);
     }
     return 0;

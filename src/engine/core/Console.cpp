@@ -24,22 +24,105 @@ std::optional<double> AsNumber(const std::string& text) {
     return v;
 }
 
-std::optional<int> AsInt(const std::string& text) {
+}  // namespace
+
+std::optional<int> Console::ParseInt(std::string_view text) {
     int v = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+') ++begin;
+    auto [ptr, ec] = std::from_chars(begin, end, v);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
     return v;
 }
 
-std::optional<float> AsFloat(const std::string& text) {
+std::optional<float> Console::ParseFloat(std::string_view text) {
     float v = 0.0f;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+') ++begin;
+    auto [ptr, ec] = std::from_chars(begin, end, v);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
     return v;
 }
-}  // namespace
+
+std::optional<bool> Console::ParseBool(std::string_view text) {
+    if (text == "on" || text == "true" || text == "1") return true;
+    if (text == "off" || text == "false" || text == "0") return false;
+    return std::nullopt;
+}
+
+std::optional<int> Console::Int(const Args& a, size_t i, int min, int max) {
+    if (i >= a.size()) {
+        refusal_ = fmt::format("argument {} is missing", i + 1);
+        return std::nullopt;
+    }
+    const auto v = ParseInt(a[i]);
+    if (!v) {
+        refusal_ = fmt::format("argument {} must be a whole number (is '{}')", i + 1, a[i]);
+        return std::nullopt;
+    }
+    if (*v < min || *v > max) {
+        refusal_ = fmt::format("argument {} must be from {} to {} (is {})", i + 1, min, max, *v);
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<float> Console::Float(const Args& a, size_t i, float min, float max) {
+    if (i >= a.size()) {
+        refusal_ = fmt::format("argument {} is missing", i + 1);
+        return std::nullopt;
+    }
+    const auto v = ParseFloat(a[i]);
+    if (!v) {
+        refusal_ = fmt::format("argument {} must be a finite number (is '{}')", i + 1, a[i]);
+        return std::nullopt;
+    }
+    if (*v < min || *v > max) {
+        refusal_ = fmt::format("argument {} must be from {} to {} (is {})", i + 1, min, max, *v);
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<bool> Console::Bool(const Args& a, size_t i) {
+    if (i >= a.size()) {
+        refusal_ = fmt::format("argument {} is missing", i + 1);
+        return std::nullopt;
+    }
+    const auto v = ParseBool(a[i]);
+    if (!v) refusal_ = fmt::format("argument {} must be on or off (is '{}')", i + 1, a[i]);
+    return v;
+}
+
+std::optional<std::string> Console::Word(const Args& a, size_t i) {
+    if (i >= a.size()) {
+        refusal_ = fmt::format("argument {} is missing", i + 1);
+        return std::nullopt;
+    }
+    return a[i];
+}
+
+bool Console::Count(const Args& a, size_t min, size_t max) {
+    if (max == 0) max = min;
+    if (a.size() >= min && a.size() <= max) return true;
+    if (min == max) {
+        refusal_ =
+            fmt::format("expected {} argument{} (got {})", min, min == 1 ? "" : "s", a.size());
+    } else {
+        refusal_ = fmt::format("expected {} to {} arguments (got {})", min, max, a.size());
+    }
+    return false;
+}
+
+void Console::Usage(std::string_view command, std::string_view reason) {
+    auto it = commands_.find(command);
+    const std::string usage = it != commands_.end() ? it->second.usage : std::string(command);
+    if (reason.empty()) reason = refusal_.empty() ? std::string_view("bad arguments") : refusal_;
+    Print(fmt::format("{}: {}; usage: {}", command, reason, usage));
+    refusal_.clear();
+}
 
 Console& Console::Get() {
     static Console console;
@@ -208,24 +291,24 @@ void Console::RegisterBuiltins() {
         Print(text);
     });
     Register("frames", "frames N", "waits N frames", [this](const Args& a) {
-        auto n = a.size() == 1 ? AsInt(a[0]) : std::nullopt;
-        if (!n || *n < 0) return Print("frames: expected a frame count, e.g. 'frames 10'");
+        const auto n = Int(a, 0, 0, 100000000);
+        if (!n || !Count(a, 1)) return Usage("frames");
         WaitFrames(*n);
     });
     Register("wait", "wait SECONDS", "waits game seconds (real seconds while time is stopped)",
              [this](const Args& a) {
-                 auto s = a.size() == 1 ? AsFloat(a[0]) : std::nullopt;
-                 if (!s || *s < 0.0f) return Print("wait: expected seconds, e.g. 'wait 1.5'");
+                 const auto s = Float(a, 0, 0.0f, 1e7f);
+                 if (!s || !Count(a, 1)) return Usage("wait");
                  WaitSeconds(*s);
              });
     Register("get", "get NAME", "prints NAME = VALUE", [this](const Args& a) {
-        if (a.size() != 1) return Print("get: expected one name, e.g. 'get time.scale'");
+        if (!Count(a, 1)) return Usage("get");
         auto v = GetVar(a[0]);
         if (!v) return Print(fmt::format("get: unknown name '{}'", a[0]));
         Print(fmt::format("{} = {}", a[0], *v));
     });
     Register("set", "set NAME VALUE", "writes a named value", [this](const Args& a) {
-        if (a.size() != 2) return Print("set: expected a name and a value");
+        if (!Count(a, 2)) return Usage("set");
         auto it = vars_.find(a[0]);
         if (it == vars_.end()) return Print(fmt::format("set: unknown name '{}'", a[0]));
         if (!it->second.set) return Print(fmt::format("set: '{}' is read-only", a[0]));
@@ -236,7 +319,7 @@ void Console::RegisterBuiltins() {
     Register(
         "expect", "expect NAME OP VALUE", "checks a value (== != < <= > >=)",
         [this](const Args& a) {
-            if (a.size() != 3) return Print("expect: expected NAME OP VALUE");
+            if (!Count(a, 3)) return Usage("expect");
             auto v = GetVar(a[0]);
             if (!v) return RecordFailure(fmt::format("{}: unknown name", a[0]));
             const std::string& op = a[1];
@@ -272,8 +355,8 @@ void Console::RegisterBuiltins() {
     Register("quit", "quit [STATUS]", "ends the game with an exit status", [this](const Args& a) {
         int status = 0;
         if (!a.empty()) {
-            auto n = AsInt(a[0]);
-            if (!n) return Print("quit: the status must be an integer");
+            const auto n = Int(a, 0, 0, 255);
+            if (!n || !Count(a, 0, 1)) return Usage("quit");
             status = *n;
         }
         Engine::Get().RequestQuit(status);
@@ -281,10 +364,10 @@ void Console::RegisterBuiltins() {
     });
     Register("scene", "scene NAME|INDEX", "loads a scene by name or build index",
              [this](const Args& a) {
-                 if (a.size() != 1) return Print("scene: expected a scene name or build index");
+                 if (!Count(a, 1)) return Usage("scene");
                  SceneManager& sm = SceneManager::Get();
                  bool ok = false;
-                 if (auto n = AsInt(a[0])) {
+                 if (auto n = ParseInt(a[0])) {
                      ok = !sm.NameOf(*n).empty() && sm.LoadScene(*n);
                  } else {
                      ok = sm.Has(a[0]) && sm.LoadScene(a[0]);
@@ -296,7 +379,7 @@ void Console::RegisterBuiltins() {
     RegisterVar(
         "time.scale", [] { return fmt::format("{}", Time::timeScale); },
         [](const std::string& v) {
-            auto f = AsFloat(v);
+            auto f = Console::ParseFloat(v);
             if (!f || *f < 0.0f) return false;
             Time::timeScale = *f;
             return true;
@@ -306,7 +389,7 @@ void Console::RegisterBuiltins() {
     RegisterVar(
         "time.fixedDeltaTime", [] { return fmt::format("{}", Time::fixedDeltaTime); },
         [](const std::string& v) {
-            auto f = AsFloat(v);
+            auto f = Console::ParseFloat(v);
             if (!f || *f <= 0.0f) return false;
             Time::fixedDeltaTime = *f;
             return true;

@@ -3,6 +3,17 @@
 // line; '#' starts a comment; an argument with spaces goes in double quotes. Scripts run in the
 // frame's event phase; `frames N` and `wait S` pause a script across frames. Results are printed
 // to stdout one line each. Every command is declared here through Register, with a help line.
+//
+// Arguments are read with the typed readers, which refuse what is not a number, out of range or
+// not finite; a refused command prints its reason and usage line and does nothing:
+//
+//   console.Register("damage", "damage AMOUNT", "hurts the player", [](const Console::Args& a) {
+//       const auto amount = Console::Float(a, 0, 0.0f, 10000.0f);
+//       if (!amount || !Console::Count(a, 1)) return Console::Get().Usage("damage");
+//       ...
+//   });
+//
+// prints "damage: argument 1 must be from 0 to 10000 (is -5); usage: damage AMOUNT".
 #include <functional>
 #include <map>
 #include <optional>
@@ -16,6 +27,23 @@ class Console {
     using Handler = std::function<void(const Args&)>;
 
     static Console& Get();
+
+    // Typed arguments: the value of a[i], or nothing (the reason kept for Usage) when it is
+    // missing, not of the type, or outside [min, max]. Floats are always finite.
+    static std::optional<int> Int(const Args& a, size_t i, int min = kIntMin, int max = kIntMax);
+    static std::optional<float> Float(const Args& a, size_t i, float min = -kFloatMax,
+                                      float max = kFloatMax);
+    static std::optional<bool> Bool(const Args& a, size_t i);  // on/off, true/false, 1/0
+    static std::optional<std::string> Word(const Args& a, size_t i);
+    // Whether there are from min to max arguments (max 0: exactly min); the reason kept too.
+    static bool Count(const Args& a, size_t min, size_t max = 0);
+    // Prints "<command>: <reason>; usage: <usage line>", with the last refusal's reason when
+    // none is given.
+    void Usage(std::string_view command, std::string_view reason = {});
+    // The same readers for a whole text (set, expect, the command line).
+    static std::optional<int> ParseInt(std::string_view text);
+    static std::optional<float> ParseFloat(std::string_view text);
+    static std::optional<bool> ParseBool(std::string_view text);
 
     // Later registrations of the same name replace earlier ones (a stand-in gives way to the
     // real command when its module loads).
@@ -54,6 +82,10 @@ class Console {
     void Reset();  // forget scripts, failures and output (registrations stay)
 
   private:
+    static constexpr int kIntMin = -2147483647 - 1;
+    static constexpr int kIntMax = 2147483647;
+    static constexpr float kFloatMax = 3.402823466e+38f;
+
     Console();
     void RegisterBuiltins();
     struct Command {
@@ -79,4 +111,5 @@ class Console {
     int failures_ = 0;
     bool echo_ = true;
     bool anyScriptRan_ = false;
+    static inline std::string refusal_;  // the reason of the last refused argument
 };

@@ -11,6 +11,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/TextMesh.h"
+#include "game/combat/player/PlayerCommands.h"
 #include "game/menu/Setting.h"
 #include "game/menu/SoundManager.h"
 #include "game/mission/GamePlay.h"
@@ -88,6 +89,8 @@ void BuildMissionScene(Scene& scene) {
 
     GameObject& position = scene.CreateGameObject("EnviromentPosition");
     BakeNavMesh(scene, catalog.environment(), position.transform());
+    if (catalog.environment().valid)
+        SetTeleportBounds(catalog.environment().boundsMin, catalog.environment().boundsMax);
 
     const LevelData* level = catalog.Find(playing);
     GameObject& player = MakePlayer(scene, level ? level->playerPosition : glm::vec3(0),

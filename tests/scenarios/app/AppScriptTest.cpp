@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -14,8 +15,8 @@ struct Outcome {
     std::string out;
 };
 
-Outcome Breachline(const std::string& args) {
-    std::string cmd = std::string(BREACHLINE_EXE) + " " + args + " 2>/dev/null";
+Outcome Breachline(const std::string& args, const char* stderrTo = "/dev/null") {
+    std::string cmd = std::string(BREACHLINE_EXE) + " " + args + " 2>" + stderrTo;
     Outcome r{-1, {}};
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
@@ -71,7 +72,9 @@ TEST_F(AppScriptTest, failed_expect_exits_one_and_run_state_is_readable) {
 }
 
 TEST_F(AppScriptTest, scene_loads_leave_run_state_alone) {
-    Outcome r = Breachline(Base() + R"( --cmd "set GlobalConstant.selectedlevel 4; set GlobalConstant.isAutoFire false; scene FPS_Menu; frames 2; scene 1; frames 2; expect scene == FPS_Menu; expect GlobalConstant.selectedlevel == 4; expect GlobalConstant.isAutoFire == false; quit")");
+    Outcome r = Breachline(
+        Base() +
+        R"( --cmd "set GlobalConstant.selectedlevel 4; set GlobalConstant.isAutoFire false; scene FPS_Menu; frames 2; scene 1; frames 2; expect scene == FPS_Menu; expect GlobalConstant.selectedlevel == 4; expect GlobalConstant.isAutoFire == false; quit")");
     EXPECT_EQ(r.status, 0) << r.out;
 }
 
@@ -80,5 +83,31 @@ TEST_F(AppScriptTest, frames_option_ends_the_run_and_version_prints) {
     Outcome v = Breachline("--version");
     EXPECT_EQ(v.status, 0);
     EXPECT_EQ(v.out.rfind("breachline ", 0), 0u);
+}
+TEST_F(AppScriptTest, command_line_refuses_values_that_make_no_run_with_a_usage_line) {
+    struct Case {
+        std::string args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"--headless --fixed-dt nan", "--fixed-dt"},
+        {"--headless --fixed-dt inf", "--fixed-dt"},
+        {"--headless --fixed-dt -0.5", "--fixed-dt"},
+        {"--headless --fixed-dt 0", "--fixed-dt"},
+        {"--headless --level 99999", "--level: no level 99999"},
+        {"--headless --level -1", "--level: no level -1"},
+        {"--headless --data-dir ''", "--data-dir: the folder name is empty"},
+        {"--headless --frames soon", "--frames"},
+    };
+    for (const Case& c : cases) {
+        const std::string err = (dir / "stderr.txt").string();
+        const Outcome r = Breachline(c.args + " --frames 3", err.c_str());
+        std::ifstream in(err);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << c.args << ": " << text;
+        EXPECT_NE(text.find("usage: breachline"), std::string::npos) << c.args << ": " << text;
+    }
+    EXPECT_EQ(Breachline(Base() + " --level 0 --frames 3").status, 0);
 }
 }  // namespace

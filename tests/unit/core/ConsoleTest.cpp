@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "EngineFixture.h"
 #include "engine/core/Console.h"
 
@@ -52,11 +54,54 @@ TEST_F(ConsoleTest, failed_expect_and_bad_lines_keep_the_script_going_and_fail_t
     Frames(1);
     EXPECT_TRUE(Printed("expect failed: time.scale == 2 (is 1)"));
     EXPECT_TRUE(Printed("unknown command 'nonsense' (try 'help')"));
-    EXPECT_TRUE(Printed("wait: expected seconds, e.g. 'wait 1.5'"));
+    EXPECT_TRUE(
+        Printed("wait: argument 1 must be a finite number (is 'soon'); usage: wait SECONDS"));
     EXPECT_TRUE(Printed("still here"));
     EXPECT_TRUE(Printed("expect ok: scene == Test"));
     EXPECT_EQ(c.failures(), 1);
     EXPECT_TRUE(Engine::Get().quitRequested());
     EXPECT_EQ(Engine::Get().exitStatus(), 1);
+}
+TEST_F(ConsoleTest, typed_arguments_refuse_bad_numbers_with_the_usage_line) {
+    Console& c = Console::Get();
+    c.Register("probe", "probe AMOUNT [COUNT]", "test command", [&c](const Console::Args& a) {
+        const auto amount = Console::Float(a, 0, 0.0f, 100.0f);
+        const auto count = a.size() > 1 ? Console::Int(a, 1, 1, 9) : std::optional<int>(1);
+        if (!amount || !count || !Console::Count(a, 1, 2)) return c.Usage("probe");
+        c.Print(fmt::format("probe {} {}", *amount, *count));
+    });
+    struct Case {
+        const char* line;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"probe 2.5", "probe 2.5 1"},
+        {"probe +7 3", "probe 7 3"},
+        {"probe", "probe: argument 1 is missing; usage: probe AMOUNT [COUNT]"},
+        {"probe -1",
+         "probe: argument 1 must be from 0 to 100 (is -1); usage: probe AMOUNT [COUNT]"},
+        {"probe nan",
+         "probe: argument 1 must be a finite number (is 'nan'); usage: probe AMOUNT [COUNT]"},
+        {"probe inf",
+         "probe: argument 1 must be a finite number (is 'inf'); usage: probe AMOUNT [COUNT]"},
+        {"probe 1e39",
+         "probe: argument 1 must be a finite number (is '1e39'); usage: probe AMOUNT [COUNT]"},
+        {"probe 5 2.5",
+         "probe: argument 2 must be a whole number (is '2.5'); usage: probe AMOUNT [COUNT]"},
+        {"probe 5 99999999999",
+         "probe: argument 2 must be a whole number (is '99999999999'); usage: probe AMOUNT "
+         "[COUNT]"},
+        {"probe 5 2 7", "probe: expected 1 to 2 arguments (got 3); usage: probe AMOUNT [COUNT]"},
+        {"frames -3", "frames: argument 1 must be from 0 to 100000000 (is -3); usage: frames N"},
+    };
+    for (const Case& k : cases) {
+        c.ClearOutput();
+        c.Execute(k.line);
+        ASSERT_EQ(c.output().size(), 1u) << k.line;
+        EXPECT_EQ(c.output()[0], k.printed) << k.line;
+    }
+    EXPECT_EQ(Console::ParseBool("on"), true);
+    EXPECT_EQ(Console::ParseBool("0"), false);
+    EXPECT_EQ(Console::ParseBool("yes"), std::nullopt);
 }
 }  // namespace

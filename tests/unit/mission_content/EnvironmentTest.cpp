@@ -9,7 +9,7 @@
 namespace {
 using nlohmann::json;
 
-EnvironmentData Parse(const json& document, ContentReport& report) {
+EnvironmentData Parse(const json& document, JsonReport& report) {
     return EnvironmentData::Parse(document.dump(), report);
 }
 
@@ -37,7 +37,7 @@ TEST(EnvironmentData, a_faulty_element_is_dropped_and_the_rest_kept) {
                                     {"size", {1, 1, 1}},
                                     {"material", "grey"}});
     Log::Capture log;
-    ContentReport report("environment.json");
+    JsonReport report("environment.json");
     const EnvironmentData environment = Parse(document, report);
     EXPECT_TRUE(environment.valid);
     EXPECT_EQ(environment.elements.size(), 4u);
@@ -49,7 +49,7 @@ TEST(EnvironmentData, a_faulty_element_is_dropped_and_the_rest_kept) {
 }
 
 TEST(EnvironmentData, defaults_follow_the_kind) {
-    ContentReport report("environment.json");
+    JsonReport report("environment.json");
     const EnvironmentData environment = Parse(TestEnvironment(), report);
     const auto& channel = environment.elements[3];
     EXPECT_EQ(channel.collider, ColliderKind::Trigger);
@@ -64,7 +64,7 @@ TEST(EnvironmentData, defaults_follow_the_kind) {
 TEST(EnvironmentData, a_fault_in_the_header_makes_it_unusable) {
     json document = TestEnvironment();
     document["palette"]["grey"] = "grey";
-    ContentReport report("environment.json");
+    JsonReport report("environment.json");
     const EnvironmentData environment = Parse(document, report);
     EXPECT_FALSE(environment.valid);
     EXPECT_TRUE(environment.elements.empty());
@@ -73,7 +73,7 @@ TEST(EnvironmentData, a_fault_in_the_header_makes_it_unusable) {
 }
 
 TEST(EnvironmentGeometry, shapes_follow_position_rotation_and_size) {
-    ContentReport report("environment.json");
+    JsonReport report("environment.json");
     json document = TestEnvironment();
     document["elements"].push_back({{"name", "drum"},
                                     {"kind", "cylinder"},

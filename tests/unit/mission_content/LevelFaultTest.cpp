@@ -13,7 +13,7 @@ using nlohmann::json;
 class LevelFaultTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ContentReport report("environment.json");
+        JsonReport report("environment.json");
         environment = EnvironmentData::Parse(TestEnvironment().dump(), report);
         ASSERT_TRUE(environment.valid);
         ASSERT_EQ(report.entries().size(), 0u);
@@ -22,7 +22,7 @@ class LevelFaultTest : public ::testing::Test {
 };
 
 TEST_F(LevelFaultTest, the_fixture_level_loads_cleanly) {
-    ContentReport report("level_00.json");
+    JsonReport report("level_00.json");
     const auto level = LevelData::Parse("level_00.json", TestLevel().dump(), &environment, report);
     ASSERT_TRUE(level.has_value());
     EXPECT_TRUE(report.entries().empty());
@@ -169,11 +169,11 @@ TEST_F(LevelFaultTest, each_bad_field_is_reported_with_its_path_and_the_level_le
             text.replace(at, std::string(c.text.first).size(), c.text.second);
         }
         Log::Capture log;
-        ContentReport report("level_07.json");
+        JsonReport report("level_07.json");
         const auto level = LevelData::Parse("level_07.json", text, &environment, report);
         EXPECT_FALSE(level.has_value());
         bool found = false;
-        for (const ContentFault& fault : report.entries()) {
+        for (const JsonFault& fault : report.entries()) {
             found = found || (fault.fatal && fault.path == c.path &&
                               fault.reason.find(c.reason) != std::string::npos);
         }
@@ -188,7 +188,7 @@ TEST_F(LevelFaultTest, unknown_keys_are_reported_but_not_fatal) {
     document["enemies"][0]["patrolonce"] = true;
     document["_comment"] = "notes for designers are skipped";
     Log::Capture log;
-    ContentReport report("level_02.json");
+    JsonReport report("level_02.json");
     const auto level = LevelData::Parse("level_02.json", document.dump(), &environment, report);
     EXPECT_TRUE(level.has_value());
     ASSERT_EQ(report.entries().size(), 1u);
@@ -202,7 +202,7 @@ TEST_F(LevelFaultTest, all_faults_of_a_file_are_reported_at_once) {
     document["tagetkill"] = "many";
     document["enemies"][0]["kind"] = "ninja";
     document["props"][0]["position"] = {1, 2};
-    ContentReport report("level_04.json");
+    JsonReport report("level_04.json");
     EXPECT_FALSE(LevelData::Parse("level_04.json", document.dump(), &environment, report));
     EXPECT_EQ(report.faultCount(), 3);
 }
@@ -212,7 +212,7 @@ TEST_F(LevelFaultTest, hostile_key_names_stay_on_one_line) {
     json document = TestLevel();
     document["evil\nkey/with~slash"] = 1;
     Log::Capture log;
-    ContentReport report("level_05.json");
+    JsonReport report("level_05.json");
     EXPECT_TRUE(LevelData::Parse("level_05.json", document.dump(), &environment, report));
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].text, "level_05.json: /evil?key~1with~0slash: unknown key, ignored");

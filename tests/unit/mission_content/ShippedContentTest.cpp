@@ -15,7 +15,7 @@ const LevelCatalog& Shipped() {
 
 TEST(ShippedContent, every_file_loads_without_a_fault_or_notice) {
     const LevelCatalog& catalog = Shipped();
-    for (const ContentFault& fault : catalog.faults()) {
+    for (const JsonFault& fault : catalog.faults()) {
         ADD_FAILURE() << fault.file << ": " << fault.path << ": " << fault.reason;
     }
     EXPECT_TRUE(catalog.environment().valid);

@@ -3,6 +3,7 @@
 
 #include "PlayerFixture.h"
 #include "engine/core/Console.h"
+#include "game/combat/player/PlayerCommands.h"
 
 namespace {
 class PlayerConsole : public PlayerFixture {
@@ -35,10 +36,17 @@ TEST_F(PlayerConsole, damage_heal_and_god_change_the_players_health) {
 }
 
 TEST_F(PlayerConsole, bad_arguments_print_the_usage_and_change_nothing) {
-    EXPECT_NE(Run("damage lots").find("usage"), std::string::npos);
-    EXPECT_NE(Run("teleport 1 2").find("usage"), std::string::npos);
-    EXPECT_NE(Run("heal nan").find("usage"), std::string::npos);
+    SetTeleportBounds({-150, -10, -150}, {150, 60, 150});
+    const std::string position = Var("player.position");
+    for (const char* line :
+         {"damage lots", "damage -1000", "damage nan", "damage inf", "damage 1e39", "heal -50",
+          "heal nan", "heal", "heal 5 5", "teleport 1 2", "teleport 3e38 -3e38 3e38",
+          "teleport 151 0 0", "teleport 0 -11 0", "teleport 0 0 nan", "teleport 1 2 3 4"}) {
+        EXPECT_NE(Run(line).find("; usage: "), std::string::npos) << line;
+    }
     EXPECT_EQ(Var("player.hitPoints"), "100");
+    EXPECT_EQ(Var("player.position"), position);
+    SetTeleportBounds(glm::vec3(-10000.0f), glm::vec3(10000.0f));
 }
 
 TEST_F(PlayerConsole, teleport_moves_the_feet_and_lands_without_fall_damage) {

@@ -2,8 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
-#include <cmath>
+#include <glm/vec3.hpp>
 #include <string>
 
 #include "engine/core/Console.h"
@@ -20,11 +19,10 @@ FPSPlayer* Player() {
     return SceneManager::Get().FindObjectOfType<FPSPlayer>();
 }
 
-bool ParseFloat(const std::string& text, float& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
-}
+// Where teleport may put the player: the loaded mission's bounds, or these until one is set.
+glm::vec3 boundsMin{-10000.0f}, boundsMax{10000.0f};
+// Far more than any hit-point scale the game uses; larger amounts are typing slips.
+constexpr float kMaxAmount = 1000000.0f;
 
 // Runs `act` on the player, or prints why not.
 template <typename F>
@@ -37,23 +35,25 @@ std::string Bool(bool b) {
     return b ? "true" : "false";
 }
 
+// Amounts are never negative: a negative damage would heal past the maximum, a negative heal
+// would hurt.
 void Amount(const Console::Args& a, const char* name, void (*apply)(FPSPlayer&, float)) {
     Console& c = Console::Get();
-    float n = 0;
-    if (a.size() != 1 || !ParseFloat(a[0], n))
-        return c.Print(fmt::format("usage: {} N (a number of hit points)", name));
+    const auto n = Console::Float(a, 0, 0.0f, kMaxAmount);
+    if (!n || !Console::Count(a, 1)) return c.Usage(name);
     WithPlayer(name, [&](FPSPlayer& p) {
-        apply(p, n);
+        apply(p, *n);
         c.Print(fmt::format("player.hitPoints = {}", p.hitPoints));
     });
 }
 
 void Teleport(const Console::Args& a) {
     Console& c = Console::Get();
-    float x = 0, y = 0, z = 0;
-    if (a.size() != 3 || !ParseFloat(a[0], x) || !ParseFloat(a[1], y) || !ParseFloat(a[2], z))
-        return c.Print("usage: teleport X Y Z (metres; the feet go there)");
-    WithPlayer("teleport", [&](FPSPlayer& p) {
+    const auto x = Console::Float(a, 0, boundsMin.x, boundsMax.x);
+    const auto y = x ? Console::Float(a, 1, boundsMin.y, boundsMax.y) : std::nullopt;
+    const auto z = y ? Console::Float(a, 2, boundsMin.z, boundsMax.z) : std::nullopt;
+    if (!z || !Console::Count(a, 3)) return c.Usage("teleport");
+    WithPlayer("teleport", [&, x = *x, y = *y, z = *z](FPSPlayer& p) {
         Transform& body = p.transform();
         const float half =
             p.FPSWalkerComponent ? p.FPSWalkerComponent->standingCapsuleheight * 0.5f : 1.0f;
@@ -71,14 +71,19 @@ void Teleport(const Console::Args& a) {
 }
 }  // namespace
 
+void SetTeleportBounds(const glm::vec3& min, const glm::vec3& max) {
+    boundsMin = min;
+    boundsMax = max;
+}
+
 void RegisterPlayerCommands() {
     Console& c = Console::Get();
-    c.Register("damage", "damage N", "hurts the player by N hit points (no attacker)",
-               [](const Console::Args& a) {
+    c.Register("damage", "damage N (hit points, 0 or more)",
+               "hurts the player by N hit points (no attacker)", [](const Console::Args& a) {
                    Amount(a, "damage", [](FPSPlayer& p, float n) { p.ApplyDamage(n); });
                });
-    c.Register("heal", "heal N", "heals the player by N hit points (up to the maximum)",
-               [](const Console::Args& a) {
+    c.Register("heal", "heal N (hit points, 0 or more)",
+               "heals the player by N hit points (up to the maximum)", [](const Console::Args& a) {
                    Amount(a, "heal", [](FPSPlayer& p, float n) { p.HealPlayer(n, false); });
                });
     c.Register("god", "god", "toggles the player's invulnerability", [](const Console::Args&) {
@@ -87,7 +92,8 @@ void RegisterPlayerCommands() {
             Console::Get().Print(fmt::format("god = {}", Bool(p.invulnerable)));
         });
     });
-    c.Register("teleport", "teleport X Y Z", "puts the player's feet at X Y Z", Teleport);
+    c.Register("teleport", "teleport X Y Z (metres, inside the world's bounds)",
+               "puts the player's feet at X Y Z", Teleport);
 
     auto num = [](float (*get)(const FPSPlayer&)) {
         return [get] {
@@ -97,10 +103,10 @@ void RegisterPlayerCommands() {
     };
     c.RegisterVar("player.hitPoints", num([](const FPSPlayer& p) { return p.hitPoints; }),
                   [](const std::string& text) {
-                      float v = 0;
+                      const auto v = Console::ParseFloat(text);
                       FPSPlayer* p = Player();
-                      if (!p || !ParseFloat(text, v)) return false;
-                      p->hitPoints = v;
+                      if (!p || !v) return false;
+                      p->hitPoints = *v;
                       return true;
                   });
     c.RegisterVar("player.maximumHitPoints",

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "game/mission/content/ContentNames.h"
-#include "game/mission/content/JsonText.h"
-#include "game/mission/content/ObjectReader.h"
+#include "engine/core/JsonText.h"
+#include "engine/core/JsonObject.h"
 
 namespace {
 constexpr size_t kMaxFileBytes = 32u << 20;  // the environment is a few hundred kilobytes
@@ -98,10 +98,10 @@ std::string DefaultTag(ElementKind kind) {
     }
 }
 
-void ParseLight(ObjectReader& element, const EnvironmentData& environment, LightSettings& light) {
+void ParseLight(JsonObject& element, const EnvironmentData& environment, LightSettings& light) {
     const nlohmann::json* value = element.Object("light", Need::Required);
     if (value == nullptr) return;
-    ObjectReader reader(*value, element.PathOf("light"), element.report());
+    JsonObject reader(*value, element.PathOf("light"), element.report());
     std::string type = "point";
     if (reader.String("type", type, Need::Required)) {
         if (auto kind = Lookup(kLights, type)) {
@@ -125,9 +125,9 @@ void ParseLight(ObjectReader& element, const EnvironmentData& environment, Light
 
 std::optional<EnvironmentElement> ParseElement(const nlohmann::json& value, const std::string& path,
                                                const EnvironmentData& environment,
-                                               ContentReport& report) {
+                                               JsonReport& report) {
     const int faultsBefore = report.faultCount();
-    ObjectReader reader(value, path, report);
+    JsonObject reader(value, path, report);
     if (!reader.valid()) return std::nullopt;
     EnvironmentElement element;
     reader.String("name", element.name, Need::Required);
@@ -192,13 +192,13 @@ std::optional<EnvironmentElement> ParseElement(const nlohmann::json& value, cons
     return element;
 }
 
-void ParseRegions(ObjectReader& root, EnvironmentData& environment) {
+void ParseRegions(JsonObject& root, EnvironmentData& environment) {
     const nlohmann::json* regions = root.Array("regions", Need::Required);
     if (regions == nullptr) return;
-    ContentReport& report = root.report();
+    JsonReport& report = root.report();
     for (size_t i = 0; i < regions->size(); ++i) {
         const std::string path = fmt::format("{}/{}", root.PathOf("regions"), i);
-        ObjectReader reader((*regions)[i], path, report);
+        JsonObject reader((*regions)[i], path, report);
         if (!reader.valid()) continue;
         const int faultsBefore = report.faultCount();
         EnvironmentRegion region;
@@ -219,13 +219,13 @@ void ParseRegions(ObjectReader& root, EnvironmentData& environment) {
     }
 }
 
-void ParseAnchors(ObjectReader& root, EnvironmentData& environment) {
+void ParseAnchors(JsonObject& root, EnvironmentData& environment) {
     const nlohmann::json* anchors = root.Array("anchors", Need::Optional);
     if (anchors == nullptr) return;
-    ContentReport& report = root.report();
+    JsonReport& report = root.report();
     for (size_t i = 0; i < anchors->size(); ++i) {
         const std::string path = fmt::format("{}/{}", root.PathOf("anchors"), i);
-        ObjectReader reader((*anchors)[i], path, report);
+        JsonObject reader((*anchors)[i], path, report);
         if (!reader.valid()) continue;
         const int faultsBefore = report.faultCount();
         EnvironmentAnchor anchor;
@@ -245,11 +245,11 @@ void ParseAnchors(ObjectReader& root, EnvironmentData& environment) {
     }
 }
 
-void ParsePalette(ObjectReader& root, EnvironmentData& environment) {
+void ParsePalette(JsonObject& root, EnvironmentData& environment) {
     const nlohmann::json* palette = root.Object("palette", Need::Required);
     if (palette == nullptr) return;
     for (const auto& [name, value] : palette->items()) {
-        const std::string path = root.PathOf("palette") + "/" + ContentReport::PointerSegment(name);
+        const std::string path = root.PathOf("palette") + "/" + JsonReport::PointerSegment(name);
         std::optional<glm::vec4> colour;
         if (value.is_string()) colour = ParseColour(value.get<std::string>());
         if (!colour) {
@@ -261,7 +261,7 @@ void ParsePalette(ObjectReader& root, EnvironmentData& environment) {
 }
 }  // namespace
 
-EnvironmentData EnvironmentData::Parse(std::string_view text, ContentReport& report) {
+EnvironmentData EnvironmentData::Parse(std::string_view text, JsonReport& report) {
     // The boundary of outside input: nothing below may throw past here.
     try {
         if (text.size() > kMaxFileBytes) {
@@ -275,19 +275,19 @@ EnvironmentData EnvironmentData::Parse(std::string_view text, ContentReport& rep
     }
 }
 
-EnvironmentData EnvironmentData::ParseDocument(std::string_view text, ContentReport& report) {
+EnvironmentData EnvironmentData::ParseDocument(std::string_view text, JsonReport& report) {
     EnvironmentData environment;
     const auto parsed = JsonText::Parse(text, report);
     if (!parsed) return environment;
     const nlohmann::json& document = *parsed;
-    ObjectReader root(document, "", report);
+    JsonObject root(document, "", report);
     if (!root.valid()) return environment;
     int format = kFormatVersion;
     root.Int("format", format, Need::Required, kFormatVersion, kFormatVersion);
     root.String("name", environment.name, Need::Required);
     root.String("nameKey", environment.nameKey, Need::Optional);
     if (const nlohmann::json* bounds = root.Object("bounds", Need::Required)) {
-        ObjectReader reader(*bounds, root.PathOf("bounds"), report);
+        JsonObject reader(*bounds, root.PathOf("bounds"), report);
         reader.Vec3("min", environment.boundsMin, Need::Required);
         reader.Vec3("max", environment.boundsMax, Need::Required);
         reader.Finish();

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/mission/content/ContentReport.h"
+#include "engine/core/JsonReport.h"
 
 enum class ElementKind { Box, Cylinder, Ramp, Water, Ladder, Light, Barrel, Vehicle, Prop };
 enum class ColliderKind { Static, Trigger, None };
@@ -73,7 +73,7 @@ struct EnvironmentData {
 
     // Reads the file's text. An element with a fault is left out (and reported); a fault in the
     // file's own fields leaves the whole environment invalid. Never throws.
-    static EnvironmentData Parse(std::string_view text, ContentReport& report);
+    static EnvironmentData Parse(std::string_view text, JsonReport& report);
 
     const EnvironmentRegion* FindRegion(std::string_view name) const;
     const glm::vec4* FindColour(std::string_view name) const;
@@ -81,7 +81,7 @@ struct EnvironmentData {
     bool InsideBounds(const glm::vec3& point) const;
 
   private:
-    static EnvironmentData ParseDocument(std::string_view text, ContentReport& report);
+    static EnvironmentData ParseDocument(std::string_view text, JsonReport& report);
 };
 
 // Names as written in the files, for the builder and for messages.

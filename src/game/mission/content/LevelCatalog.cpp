@@ -54,7 +54,7 @@ void LevelCatalog::SetDataFolderOverride(const std::filesystem::path& folder) {
 LevelCatalog LevelCatalog::Load(const std::filesystem::path& folder) {
     LevelCatalog catalog;
     {
-        ContentReport report("environment.json");
+        JsonReport report("environment.json");
         if (auto text = ReadFile(folder / "environment.json")) {
             catalog.environment_ = EnvironmentData::Parse(*text, report);
         } else {
@@ -85,7 +85,7 @@ LevelCatalog LevelCatalog::Load(const std::filesystem::path& folder) {
     std::sort(files.begin(), files.end());
 
     for (const auto& [number, name] : files) {
-        ContentReport report(name);
+        JsonReport report(name);
         std::optional<LevelData> level;
         if (auto text = ReadFile(folder / "levels" / name)) {
             level = LevelData::Parse(name, *text, environment, environment ? &geometry : nullptr,
@@ -119,9 +119,9 @@ std::vector<LevelObjective> LevelCatalog::Objectives() const {
 
 int LevelCatalog::faultCount() const {
     return static_cast<int>(std::count_if(faults_.begin(), faults_.end(),
-                                          [](const ContentFault& f) { return f.fatal; }));
+                                          [](const JsonFault& f) { return f.fatal; }));
 }
 
-void LevelCatalog::Collect(const ContentReport& report) {
+void LevelCatalog::Collect(const JsonReport& report) {
     faults_.insert(faults_.end(), report.entries().begin(), report.entries().end());
 }

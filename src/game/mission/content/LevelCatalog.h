@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/mission/content/ContentReport.h"
+#include "engine/core/JsonReport.h"
 #include "game/mission/content/EnvironmentData.h"
 #include "game/mission/content/LevelData.h"
 
@@ -36,15 +36,15 @@ class LevelCatalog {
     std::vector<LevelObjective> Objectives() const;
 
     // Every fault and notice reported while loading, in order; the files left out.
-    const std::vector<ContentFault>& faults() const { return faults_; }
+    const std::vector<JsonFault>& faults() const { return faults_; }
     int faultCount() const;
     const std::vector<std::string>& leftOut() const { return leftOut_; }
 
   private:
-    void Collect(const ContentReport& report);
+    void Collect(const JsonReport& report);
 
     EnvironmentData environment_;
     std::vector<LevelData> levels_;
-    std::vector<ContentFault> faults_;
+    std::vector<JsonFault> faults_;
     std::vector<std::string> leftOut_;
 };

@@ -6,14 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include "game/mission/content/EnvironmentGeometry.h"
-#include "game/mission/content/JsonText.h"
+#include "engine/core/JsonText.h"
 #include "game/mission/content/LevelParser.h"
 #include "game/mission/content/LevelPlacement.h"
 
 namespace {
 constexpr size_t kMaxFileBytes = 4u << 20;  // a level is a few kilobytes; more is not a level
 
-void CheckGoals(const LevelData& level, ContentReport& report) {
+void CheckGoals(const LevelData& level, JsonReport& report) {
     const int points = static_cast<int>(level.demolition.size());
     if (level.Numc4explosion != points) {
         report.Fault("/Numc4explosion",
@@ -59,7 +59,7 @@ int LevelData::GuaranteedEnemies() const {
 
 std::optional<LevelData> LevelData::Parse(std::string_view file, std::string_view text,
                                           const EnvironmentData* environment,
-                                          ContentReport& report) {
+                                          JsonReport& report) {
     if (environment == nullptr || !environment->valid) {
         return Parse(file, text, nullptr, nullptr, report);
     }
@@ -70,7 +70,7 @@ std::optional<LevelData> LevelData::Parse(std::string_view file, std::string_vie
 std::optional<LevelData> LevelData::Parse(std::string_view file, std::string_view text,
                                           const EnvironmentData* environment,
                                           const EnvironmentGeometry* geometry,
-                                          ContentReport& report) {
+                                          JsonReport& report) {
     // The boundary of outside input: nothing below may throw past here.
     try {
         if (text.size() > kMaxFileBytes) {

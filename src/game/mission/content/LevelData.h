@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/mission/content/ContentReport.h"
+#include "engine/core/JsonReport.h"
 #include "game/mission/content/EnvironmentData.h"
 
 class EnvironmentGeometry;
@@ -154,12 +154,12 @@ struct LevelData {
     // Never throws.
     static std::optional<LevelData> Parse(std::string_view file, std::string_view text,
                                           const EnvironmentData* environment,
-                                          ContentReport& report);
+                                          JsonReport& report);
     // The same with the environment's shapes already prepared (a catalog loads many levels).
     static std::optional<LevelData> Parse(std::string_view file, std::string_view text,
                                           const EnvironmentData* environment,
                                           const EnvironmentGeometry* geometry,
-                                          ContentReport& report);
+                                          JsonReport& report);
 };
 
 std::string_view ToString(PropType type);

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "game/mission/content/ContentNames.h"
-#include "game/mission/content/ObjectReader.h"
+#include "engine/core/JsonObject.h"
 
 namespace {
 constexpr int kMaxItems = 512;   // entries of any list in a level: a guard against junk
@@ -27,7 +27,7 @@ constexpr std::array<std::pair<std::string_view, PropType>, 8> kPropTypes{{
 
 struct Context {
     const EnvironmentData* environment;  // valid one or null
-    ContentReport& report;
+    JsonReport& report;
 };
 
 std::string Item(const std::string& path, size_t i) {
@@ -35,7 +35,7 @@ std::string Item(const std::string& path, size_t i) {
 }
 
 // The array under key with at most max entries, or null (absent, wrong type or too long).
-const nlohmann::json* List(ObjectReader& reader, std::string_view key, Need need,
+const nlohmann::json* List(JsonObject& reader, std::string_view key, Need need,
                            int max = kMaxItems) {
     const nlohmann::json* list = reader.Array(key, need);
     if (list != nullptr && list->size() > static_cast<size_t>(max)) {
@@ -45,7 +45,7 @@ const nlohmann::json* List(ObjectReader& reader, std::string_view key, Need need
     return list;
 }
 
-std::vector<glm::vec3> Points(ObjectReader& reader, std::string_view key, Need need,
+std::vector<glm::vec3> Points(JsonObject& reader, std::string_view key, Need need,
                               size_t minCount) {
     std::vector<glm::vec3> points;
     const nlohmann::json* list = List(reader, key, need);
@@ -56,7 +56,7 @@ std::vector<glm::vec3> Points(ObjectReader& reader, std::string_view key, Need n
     }
     for (size_t i = 0; i < list->size(); ++i) {
         glm::vec3 point{0};
-        if (ObjectReader::ReadVec3((*list)[i], Item(reader.PathOf(key), i), reader.report(),
+        if (JsonObject::ReadVec3((*list)[i], Item(reader.PathOf(key), i), reader.report(),
                                    point)) {
             points.push_back(point);
         }
@@ -64,11 +64,11 @@ std::vector<glm::vec3> Points(ObjectReader& reader, std::string_view key, Need n
     return points;
 }
 
-void Heading(ObjectReader& reader, std::string_view key, float& out, Need need) {
+void Heading(JsonObject& reader, std::string_view key, float& out, Need need) {
     reader.Float(key, out, need, -360.0f, 360.0f);
 }
 
-void Size(ObjectReader& reader, glm::vec3& size, Need need) {
+void Size(JsonObject& reader, glm::vec3& size, Need need) {
     if (reader.Vec3("size", size, need) &&
         (size.x < kMinSize || size.y < kMinSize || size.z < kMinSize)) {
         reader.report().Fault(reader.PathOf("size"),
@@ -76,7 +76,7 @@ void Size(ObjectReader& reader, glm::vec3& size, Need need) {
     }
 }
 
-void EnemyKind(ObjectReader& reader, std::string_view key, std::string& kind, Need need) {
+void EnemyKind(JsonObject& reader, std::string_view key, std::string& kind, Need need) {
     if (reader.String(key, kind, need, 64) && !IsEnemyKind(kind)) {
         reader.report().Fault(reader.PathOf(key),
                               fmt::format("unknown NPC kind '{}' (enemies are one of {})", kind,
@@ -84,11 +84,11 @@ void EnemyKind(ObjectReader& reader, std::string_view key, std::string& kind, Ne
     }
 }
 
-void Faction(ObjectReader& reader, int& faction) {
+void Faction(JsonObject& reader, int& faction) {
     reader.Int("faction", faction, Need::Required, 2, 3);
 }
 
-void Material(ObjectReader& reader, const Context& context, std::string& material) {
+void Material(JsonObject& reader, const Context& context, std::string& material) {
     reader.String("material", material, Need::Optional, 64);
     if (context.environment != nullptr && context.environment->FindColour(material) == nullptr) {
         reader.report().Fault(reader.PathOf("material"),
@@ -96,10 +96,10 @@ void Material(ObjectReader& reader, const Context& context, std::string& materia
     }
 }
 
-std::optional<PatrolRoute> ReadPatrol(ObjectReader& enemy) {
+std::optional<PatrolRoute> ReadPatrol(JsonObject& enemy) {
     const nlohmann::json* value = enemy.Object("patrol", Need::Optional);
     if (value == nullptr) return std::nullopt;
-    ObjectReader reader(*value, enemy.PathOf("patrol"), enemy.report());
+    JsonObject reader(*value, enemy.PathOf("patrol"), enemy.report());
     PatrolRoute route;
     const int faultsBefore = reader.report().faultCount();
     route.waypoints = Points(reader, "waypoints", Need::Required, 1);
@@ -116,11 +116,11 @@ std::optional<PatrolRoute> ReadPatrol(ObjectReader& enemy) {
     return route;
 }
 
-void ReadEnemies(ObjectReader& root, LevelData& level) {
+void ReadEnemies(JsonObject& root, LevelData& level) {
     const nlohmann::json* list = List(root, "enemies", Need::Optional);
     if (list == nullptr) return;
     for (size_t i = 0; i < list->size(); ++i) {
-        ObjectReader reader((*list)[i], Item(root.PathOf("enemies"), i), root.report());
+        JsonObject reader((*list)[i], Item(root.PathOf("enemies"), i), root.report());
         if (!reader.valid()) continue;
         EnemyPlacement enemy;
         EnemyKind(reader, "kind", enemy.kind, Need::Required);
@@ -136,11 +136,11 @@ void ReadEnemies(ObjectReader& root, LevelData& level) {
     }
 }
 
-void ReadPartners(ObjectReader& root, LevelData& level) {
+void ReadPartners(JsonObject& root, LevelData& level) {
     const nlohmann::json* list = List(root, "partners", Need::Optional, kMaxPartners);
     if (list == nullptr) return;
     for (size_t i = 0; i < list->size(); ++i) {
-        ObjectReader reader((*list)[i], Item(root.PathOf("partners"), i), root.report());
+        JsonObject reader((*list)[i], Item(root.PathOf("partners"), i), root.report());
         if (!reader.valid()) continue;
         PartnerPlacement partner;
         if (reader.String("kind", partner.kind, Need::Optional, 64) &&
@@ -160,11 +160,11 @@ void ReadPartners(ObjectReader& root, LevelData& level) {
     }
 }
 
-void ReadDemolition(ObjectReader& root, const Context& context, LevelData& level) {
+void ReadDemolition(JsonObject& root, const Context& context, LevelData& level) {
     const nlohmann::json* list = List(root, "demolition", Need::Optional);
     if (list == nullptr) return;
     for (size_t i = 0; i < list->size(); ++i) {
-        ObjectReader reader((*list)[i], Item(root.PathOf("demolition"), i), root.report());
+        JsonObject reader((*list)[i], Item(root.PathOf("demolition"), i), root.report());
         if (!reader.valid()) continue;
         DemolitionPoint point;
         reader.Vec3("position", point.position, Need::Required);
@@ -173,7 +173,7 @@ void ReadDemolition(ObjectReader& root, const Context& context, LevelData& level
             if (parts->empty())
                 reader.report().Fault(reader.PathOf("wall"), "needs at least 1 part");
             for (size_t p = 0; p < parts->size(); ++p) {
-                ObjectReader part((*parts)[p], Item(reader.PathOf("wall"), p), root.report());
+                JsonObject part((*parts)[p], Item(reader.PathOf("wall"), p), root.report());
                 if (!part.valid()) continue;
                 WallPart wall;
                 part.Vec3("position", wall.position, Need::Required);
@@ -204,11 +204,11 @@ glm::vec3 DefaultSize(PropType type) {
     }
 }
 
-void ReadProps(ObjectReader& root, LevelData& level) {
+void ReadProps(JsonObject& root, LevelData& level) {
     const nlohmann::json* list = List(root, "props", Need::Optional);
     if (list == nullptr) return;
     for (size_t i = 0; i < list->size(); ++i) {
-        ObjectReader reader((*list)[i], Item(root.PathOf("props"), i), root.report());
+        JsonObject reader((*list)[i], Item(root.PathOf("props"), i), root.report());
         if (!reader.valid()) continue;
         PropData prop;
         std::string type;
@@ -263,11 +263,11 @@ void ReadProps(ObjectReader& root, LevelData& level) {
     }
 }
 
-void ReadSpawners(ObjectReader& root, LevelData& level) {
+void ReadSpawners(JsonObject& root, LevelData& level) {
     const nlohmann::json* list = List(root, "spawners", Need::Optional);
     if (list == nullptr) return;
     for (size_t i = 0; i < list->size(); ++i) {
-        ObjectReader reader((*list)[i], Item(root.PathOf("spawners"), i), root.report());
+        JsonObject reader((*list)[i], Item(root.PathOf("spawners"), i), root.report());
         if (!reader.valid()) continue;
         const int faultsBefore = reader.report().faultCount();
         SpawnerData spawner;
@@ -298,7 +298,7 @@ void ReadSpawners(ObjectReader& root, LevelData& level) {
 }
 
 template <typename T, typename ReadOne>
-std::vector<T> Column(ObjectReader& reader, std::string_view key, size_t count, ReadOne readOne) {
+std::vector<T> Column(JsonObject& reader, std::string_view key, size_t count, ReadOne readOne) {
     std::vector<T> values;
     const nlohmann::json* list = reader.Array(key, Need::Required);
     if (list == nullptr) return values;
@@ -315,18 +315,18 @@ std::vector<T> Column(ObjectReader& reader, std::string_view key, size_t count, 
     return values;
 }
 
-void ReadWaves(ObjectReader& root, LevelData& level) {
+void ReadWaves(JsonObject& root, LevelData& level) {
     const nlohmann::json* value = root.Object("waveManager", Need::Optional);
     if (value == nullptr) return;
-    ObjectReader reader(*value, root.PathOf("waveManager"), root.report());
-    ContentReport& report = root.report();
+    JsonObject reader(*value, root.PathOf("waveManager"), root.report());
+    JsonReport& report = root.report();
     WaveManagerData manager;
     if (const nlohmann::json* list = List(reader, "NpcSpawners", Need::Required)) {
         if (list->empty()) report.Fault(reader.PathOf("NpcSpawners"), "needs at least 1 spawner");
         for (size_t i = 0; i < list->size(); ++i) {
             const std::string path = Item(reader.PathOf("NpcSpawners"), i);
             int index = 0;
-            if (!ObjectReader::ReadInt((*list)[i], path, report, index, 0, kMaxItems)) continue;
+            if (!JsonObject::ReadInt((*list)[i], path, report, index, 0, kMaxItems)) continue;
             if (static_cast<size_t>(index) >= level.spawners.size()) {
                 report.Fault(path, fmt::format("no spawner {} (the level has {})", index,
                                                level.spawners.size()));
@@ -343,27 +343,27 @@ void ReadWaves(ObjectReader& root, LevelData& level) {
         if (waves->empty()) report.Fault(reader.PathOf("waves"), "needs at least 1 wave");
         const size_t count = manager.NpcSpawners.size();
         for (size_t w = 0; w < waves->size(); ++w) {
-            ObjectReader wave((*waves)[w], Item(reader.PathOf("waves"), w), report);
+            JsonObject wave((*waves)[w], Item(reader.PathOf("waves"), w), report);
             if (!wave.valid()) continue;
             WaveData data;
             const auto readInt = [&](const nlohmann::json& v, const std::string& p, int& out) {
-                return ObjectReader::ReadInt(v, p, report, out, 0, 1000);
+                return JsonObject::ReadInt(v, p, report, out, 0, 1000);
             };
             data.NpcCounts = Column<int>(wave, "NpcCounts", count, readInt);
             data.NpcLoads =
                 Column<int>(wave, "NpcLoads", count,
                             [&](const nlohmann::json& v, const std::string& p, int& out) {
-                                return ObjectReader::ReadInt(v, p, report, out, 1, 64);
+                                return JsonObject::ReadInt(v, p, report, out, 1, 64);
                             });
             data.NpcDelay =
                 Column<float>(wave, "NpcDelay", count,
                               [&](const nlohmann::json& v, const std::string& p, float& out) {
-                                  return ObjectReader::ReadFloat(v, p, report, out, 0.0f, 3600.0f);
+                                  return JsonObject::ReadFloat(v, p, report, out, 0.0f, 3600.0f);
                               });
             data.NpcTypes = Column<std::string>(
                 wave, "NpcTypes", count,
                 [&](const nlohmann::json& v, const std::string& p, std::string& out) {
-                    if (!ObjectReader::ReadString(v, p, report, out, 64)) return false;
+                    if (!JsonObject::ReadString(v, p, report, out, 64)) return false;
                     if (IsEnemyKind(out)) return true;
                     report.Fault(p, fmt::format("unknown NPC kind '{}' (enemies are one of {})",
                                                 out, JoinNames(kEnemyKinds)));
@@ -377,16 +377,16 @@ void ReadWaves(ObjectReader& root, LevelData& level) {
     level.waveManager = std::move(manager);
 }
 
-void ReadHelicopter(ObjectReader& root, LevelData& level) {
+void ReadHelicopter(JsonObject& root, LevelData& level) {
     const nlohmann::json* value = root.Object("helicopter", Need::Optional);
     if (value == nullptr) return;
-    ObjectReader reader(*value, root.PathOf("helicopter"), root.report());
+    JsonObject reader(*value, root.PathOf("helicopter"), root.report());
     HelicopterPass pass;
     pass.route = Points(reader, "route", Need::Required, 2);
     reader.Float("speed", pass.speed, Need::Optional, 1.0f, 200.0f);
     reader.Float("startDelay", pass.startDelay, Need::Optional, 0.0f, 3600.0f);
     if (const nlohmann::json* zone = reader.Object("dropZone", Need::Required)) {
-        ObjectReader zoneReader(*zone, reader.PathOf("dropZone"), root.report());
+        JsonObject zoneReader(*zone, reader.PathOf("dropZone"), root.report());
         zoneReader.Vec3("position", pass.dropZonePosition, Need::Required);
         Size(zoneReader, pass.dropZoneSize, Need::Required);
         zoneReader.Finish();
@@ -395,7 +395,7 @@ void ReadHelicopter(ObjectReader& root, LevelData& level) {
         if (list->empty())
             root.report().Fault(reader.PathOf("ObjectActive"), "needs at least 1 entry");
         for (size_t i = 0; i < list->size(); ++i) {
-            ObjectReader entry((*list)[i], Item(reader.PathOf("ObjectActive"), i), root.report());
+            JsonObject entry((*list)[i], Item(reader.PathOf("ObjectActive"), i), root.report());
             if (!entry.valid()) continue;
             HeliDrop drop;
             EnemyKind(entry, "genObject", drop.genObject, Need::Optional);
@@ -412,10 +412,10 @@ void ReadHelicopter(ObjectReader& root, LevelData& level) {
 }  // namespace
 
 void LevelParser::Read(const nlohmann::json& document, const EnvironmentData* environment,
-                       ContentReport& report, LevelData& level) {
+                       JsonReport& report, LevelData& level) {
     const Context context{environment != nullptr && environment->valid ? environment : nullptr,
                           report};
-    ObjectReader root(document, "", report);
+    JsonObject root(document, "", report);
     if (!root.valid()) return;
     int format = kFormatVersion;
     root.Int("format", format, Need::Required, kFormatVersion, kFormatVersion);

@@ -4,7 +4,7 @@
 // placement against the environment (LevelPlacement) are checked afterwards.
 #include <nlohmann/json.hpp>
 
-#include "game/mission/content/ContentReport.h"
+#include "engine/core/JsonReport.h"
 #include "game/mission/content/EnvironmentData.h"
 #include "game/mission/content/LevelData.h"
 
@@ -12,5 +12,5 @@ class LevelParser {
   public:
     // environment: for region and palette names; null or invalid skips those checks.
     static void Read(const nlohmann::json& document, const EnvironmentData* environment,
-                     ContentReport& report, LevelData& level);
+                     JsonReport& report, LevelData& level);
 };

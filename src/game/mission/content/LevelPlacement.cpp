@@ -11,7 +11,7 @@ constexpr float kMaxWallDistance = 25.0f;  // metres from a demolition point to 
 struct Checker {
     const EnvironmentData& environment;
     const EnvironmentGeometry& geometry;
-    ContentReport& report;
+    JsonReport& report;
 
     void Stands(const glm::vec3& feet, const std::string& path) {
         if (auto why = geometry.WhyCannotStand(feet)) report.Fault(path, *why);
@@ -56,7 +56,7 @@ bool SegmentCrossesBox(const glm::vec3& a, const glm::vec3& b, const glm::vec3& 
 }  // namespace
 
 void LevelPlacement::Check(const LevelData& level, const EnvironmentData& environment,
-                           const EnvironmentGeometry& geometry, ContentReport& report) {
+                           const EnvironmentGeometry& geometry, JsonReport& report) {
     Checker check{environment, geometry, report};
     check.Stands(level.playerPosition, "/playerPosition");
     if (const auto* region = environment.FindRegion(level.region)) {

@@ -3,12 +3,12 @@
 // something, clear of walls and water; the player starts in the level's region; walls belong
 // to their demolition points; the helicopter crosses its drop zone. Each fault is reported with
 // the JSON path of the offending value.
-#include "game/mission/content/ContentReport.h"
+#include "engine/core/JsonReport.h"
 #include "game/mission/content/EnvironmentGeometry.h"
 #include "game/mission/content/LevelData.h"
 
 class LevelPlacement {
   public:
     static void Check(const LevelData& level, const EnvironmentData& environment,
-                      const EnvironmentGeometry& geometry, ContentReport& report);
+                      const EnvironmentGeometry& geometry, JsonReport& report);
 };
