@@ -27,4 +27,4 @@ target_include_directories(recast INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(recast INTERFACE ${DetourCrowd_LIBRARY} ${DetourTileCache_LIBRARY}
   ${Detour_LIBRARY} ${Recast_LIBRARY})
 
-find_package(TinyGLTF QUIET)
+find_package(TinyGLTF REQUIRED)

@@ -11,7 +11,6 @@ function(bl_module name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARGN})
-  target_compile_definitions(${name} PUBLIC BREACHLINE_DATA_DIR="${BREACHLINE_DATA_DIR}")
 endfunction()
 
 # bl_test_folder(LIBS ...): one test executable per folder under tests/, each test found by ctest.

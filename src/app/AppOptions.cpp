@@ -41,6 +41,10 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
     app.add_flag("--touch", o.touch, "Mouse clicks act as touches; phone control layout");
     CLI::Option* dataDir =
         app.add_option("--data-dir", o.dataDir, "Folder for saved progress and caches");
+    app.add_option("--content-dir", o.contentDir,
+                   "The game's content folder (levels/, weapons.json ...) instead of the one "
+                   "beside the program")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--seed", o.seed, "Seed of the game's random generator");
     app.add_option(
         "--fixed-dt", o.fixedDt,

@@ -9,6 +9,7 @@ struct AppOptions {
     bool offscreen = false;  // render with no display (SDL offscreen driver)
     bool touch = false;      // mouse acts as touches; phone layout
     std::string dataDir;     // overrides $XDG_DATA_HOME/breachline
+    std::string contentDir;  // overrides the content folder found beside the program
     std::optional<unsigned long long> seed;
     std::optional<float> fixedDt;     // seconds of unscaled time per frame; no sleeping
     std::optional<long long> frames;  // quit after this many frames

@@ -9,6 +9,7 @@
 
 #include "app/GameCommands.h"
 #include "engine/core/Console.h"
+#include "engine/core/ContentFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -61,6 +62,7 @@ int Application::Run() {
         return 2;
     }
     if (!options_.dataDir.empty()) DataFolder::SetOverride(options_.dataDir);
+    if (!options_.contentDir.empty()) ContentFolder::SetOverride(options_.contentDir);
     Random::InitState(options_.seed ? *options_.seed : std::random_device{}());
 
     Engine& engine = Engine::Get();

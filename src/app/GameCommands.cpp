@@ -5,28 +5,16 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/anim/AnimModule.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineOptions.h"
-#if __has_include("engine/render/RenderModule.h")
-#include "engine/render/RenderModule.h"
-#endif
-#if __has_include("engine/ui/UiModule.h")
-#include "engine/ui/UiModule.h"
-#endif
-#if __has_include("engine/physics/PhysicsModule.h")
-#include "engine/physics/PhysicsModule.h"
-#endif
-#if __has_include("engine/nav/NavModule.h")
 #include "engine/nav/NavModule.h"
-#endif
-#if __has_include("engine/anim/AnimModule.h")
-#include "engine/anim/AnimModule.h"
-#endif
-#if __has_include("engine/audio/AudioModule.h")
-#include "engine/audio/AudioModule.h"
-#endif
+#include "engine/physics/PhysicsModule.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/UiModule.h"
 #include "game/state/GlobalConstantFields.h"
 #include "game/state/PrefsArrayCodec.h"
 
@@ -135,28 +123,13 @@ EngineOptions ToEngineOptions(const AppOptions& o) {
 }  // namespace
 
 void AddEngineModules(const AppOptions& options) {
-    // In frame order of their event hooks: input first, rendering last. A module whose folder is
-    // not in this build is simply absent.
+    // In frame order of their event hooks: input first, rendering last.
     const EngineOptions e = ToEngineOptions(options);
     Engine& engine = Engine::Get();
-    (void)engine;
-    (void)e;
-#if __has_include("engine/render/RenderModule.h")
     engine.AddModule(CreateRenderModule(e));  // owns the window and its event pump
-#endif
-#if __has_include("engine/ui/UiModule.h")
     engine.AddModule(CreateUiModule(e));
-#endif
-#if __has_include("engine/physics/PhysicsModule.h")
     engine.AddModule(CreatePhysicsModule(e));
-#endif
-#if __has_include("engine/nav/NavModule.h")
     engine.AddModule(CreateNavModule(e));
-#endif
-#if __has_include("engine/anim/AnimModule.h")
     engine.AddModule(CreateAnimModule(e));
-#endif
-#if __has_include("engine/audio/AudioModule.h")
     engine.AddModule(CreateAudioModule(e));
-#endif
 }

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/WavDecoder.h"
+#include "engine/core/ContentFolder.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -24,7 +25,7 @@ uint64_t NextId() {
 
 std::filesystem::path Resolve(const std::string& path) {
     std::filesystem::path p(path);
-    if (p.is_relative()) p = std::filesystem::path(BREACHLINE_DATA_DIR) / p;
+    p = ContentFolder::Resolve(p);
     return p.lexically_normal();
 }
 }  // namespace

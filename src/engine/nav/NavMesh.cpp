@@ -11,11 +11,7 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavTileBaker.h"
 #include "engine/nav/NavWorld.h"
-
-#if defined(BL_NAV_HAS_PHYSICS) && __has_include("engine/physics/PhysicsWorld.h")
 #include "engine/physics/PhysicsWorld.h"
-#define BL_NAV_READS_PHYSICS 1
-#endif
 
 namespace {
 // Bumped whenever the baking code changes what it makes from the same input.
@@ -123,7 +119,6 @@ bool NavMesh::Build(const NavMeshBuildInput& input, const NavMeshSettings& setti
 
 bool NavMesh::BuildFromPhysics(const NavMeshSettings& settings, uint32_t layerMask,
                                const std::string& cacheName, const NavMeshBuildInput& extra) {
-#ifdef BL_NAV_READS_PHYSICS
     PhysicsWorld* physics = scene_.GetService<PhysicsWorld>();
     if (!physics) {
         Log::Error("Navmesh {}: the scene has no physics world to bake from", cacheName);
@@ -139,13 +134,6 @@ bool NavMesh::BuildFromPhysics(const NavMeshSettings& settings, uint32_t layerMa
     input.vertices.insert(input.vertices.end(), vertices.begin(), vertices.end());
     for (int i : indices) input.indices.push_back(i + base);
     return Build(input, settings);
-#else
-    (void)settings;
-    (void)layerMask;
-    (void)extra;
-    Log::Error("Navmesh {}: this build has no physics module to read colliders from", cacheName);
-    return false;
-#endif
 }
 
 void NavMesh::Clear() {

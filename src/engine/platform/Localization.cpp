@@ -6,11 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/ContentFolder.h"
 #include "engine/core/Log.h"
-
-#ifndef BREACHLINE_DATA_DIR
-#define BREACHLINE_DATA_DIR "data"
-#endif
 
 namespace {
 // Reads one table file; every fault is logged with the file and the field, and a file without a
@@ -62,7 +59,7 @@ Localization& Localization::Get() {
 }
 
 std::filesystem::path Localization::DefaultFolder() {
-    return std::filesystem::path(BREACHLINE_DATA_DIR) / "lang";
+    return ContentFolder::Path() / "lang";
 }
 
 bool Localization::Load(const std::filesystem::path& folder) {

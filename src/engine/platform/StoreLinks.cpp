@@ -6,12 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/ContentFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
-
-#ifndef BREACHLINE_DATA_DIR
-#define BREACHLINE_DATA_DIR "data"
-#endif
 
 namespace {
 constexpr size_t kMaxHost = 253;  // the longest DNS name
@@ -74,7 +71,7 @@ void StoreLinks::Apply(std::string_view text, const std::string& file, StoreSett
 }
 
 std::filesystem::path StoreLinks::ShippedFile() {
-    return std::filesystem::path(BREACHLINE_DATA_DIR) / "settings.json";
+    return ContentFolder::Path() / "settings.json";
 }
 
 std::filesystem::path StoreLinks::UserFile() {

@@ -1,20 +1,5 @@
 #include "engine/render/GltfLoader.h"
 
-#include "engine/core/Log.h"
-
-#ifndef BREACHLINE_HAVE_TINYGLTF
-
-bool GltfLoader::available() {
-    return false;
-}
-
-std::shared_ptr<Mesh> GltfLoader::Load(const std::string& path) {
-    Log::Error("model {}: glTF support is not in this build", path);
-    return nullptr;
-}
-
-#else
-
 #include <tiny_gltf.h>
 
 #include <cstring>
@@ -22,6 +7,8 @@ std::shared_ptr<Mesh> GltfLoader::Load(const std::string& path) {
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <set>
+
+#include "engine/core/Log.h"
 
 namespace {
 // Element i of a float accessor with n components; false if the accessor is not plain floats.
@@ -144,10 +131,6 @@ struct Reader {
 };
 }  // namespace
 
-bool GltfLoader::available() {
-    return true;
-}
-
 std::shared_ptr<Mesh> GltfLoader::Load(const std::string& path) {
     tinygltf::TinyGLTF loader;
     tinygltf::Model model;
@@ -181,5 +164,3 @@ std::shared_ptr<Mesh> GltfLoader::Load(const std::string& path) {
     mesh->Apply();
     return mesh;
 }
-
-#endif

@@ -9,8 +9,6 @@
 
 class GltfLoader {
   public:
-    // True when this build can read glTF.
-    static bool available();
     // Null (and a log line naming the file and the reason) when the model cannot be read.
     static std::shared_ptr<Mesh> Load(const std::string& path);
 };

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/core/ContentFolder.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Input.h"
 
@@ -291,7 +292,7 @@ InputBindings InputBindings::Parse(const std::string& text, const std::string& f
 
 InputBindings InputBindings::Load(const std::string& path) {
     std::filesystem::path p(path);
-    if (p.is_relative()) p = std::filesystem::path(BREACHLINE_DATA_DIR) / p;
+    p = ContentFolder::Resolve(p);
     std::ifstream in(p);
     if (!in) {
         Log::Error("{}: cannot read the input bindings; using the defaults", p.string());

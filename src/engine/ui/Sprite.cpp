@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/ContentFolder.h"
 #include "engine/render/Texture.h"
 
 namespace {
@@ -35,7 +36,7 @@ Sprite::Sprite(std::shared_ptr<Texture> texture, glm::vec4 uv)
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
     std::filesystem::path p(path);
-    if (p.is_relative()) p = std::filesystem::path(BREACHLINE_DATA_DIR) / p;
+    p = ContentFolder::Resolve(p);
     auto texture = Texture::Load(p.string());
     if (!texture) return nullptr;
     texture->repeat = false;

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/ContentFolder.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Input.h"
 
@@ -265,7 +266,7 @@ TouchLayout TouchLayout::Parse(const std::string& text, const std::string& file,
 
 TouchLayout TouchLayout::Load(const std::string& path, const std::string& mode) {
     std::filesystem::path p(path);
-    if (p.is_relative()) p = std::filesystem::path(BREACHLINE_DATA_DIR) / p;
+    p = ContentFolder::Resolve(p);
     std::ifstream in(p);
     if (!in) {
         Log::Error("{}: cannot read the touch layout; using the default one", p.string());

@@ -5,14 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/ContentFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Maths.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ModelBuilder.h"
-
-#ifndef BREACHLINE_DATA_DIR
-#define BREACHLINE_DATA_DIR "data"
-#endif
 
 namespace {
 using nlohmann::json;
@@ -165,7 +162,7 @@ std::shared_ptr<Mesh> StoreGun::BuildMesh() const {
 }
 
 std::filesystem::path StoreCatalog::ShippedFile() {
-    return std::filesystem::path(BREACHLINE_DATA_DIR) / "store.json";
+    return ContentFolder::Path() / "store.json";
 }
 
 StoreCatalog StoreCatalog::Load(const std::filesystem::path& file) {

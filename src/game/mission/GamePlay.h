@@ -14,6 +14,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "game/ads/RewardedVideoProvider.h"
+#include "game/combat/player/InputControl.h"
 
 class Animator;
 class AudioSource;
@@ -87,9 +88,9 @@ class GamePlay : public Component {
     bool isStarttext = false;    // the planting sequence was started in this scene
     int coins = 0;               // chest bonus of this mission, coins
 
-    // A health kit was used on the current press of the health control; the input component
-    // clears it on its next step after the control was down.
-    static inline bool healthUse = false;
+    // A health kit was used on the current press of the health control; the input component,
+    // which owns the flag, clears it on its next step after the control was down.
+    static inline bool& healthUse = InputControl::healthUse;
 
     static constexpr int kCoinsPerKill = 360;
     static constexpr int kCoinsPerChest = 1000;

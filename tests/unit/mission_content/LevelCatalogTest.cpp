@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "ContentFixture.h"
-#include "support/TempFolder.h"
 #include "engine/core/Log.h"
 #include "game/mission/content/LevelCatalog.h"
+#include "support/TempFolder.h"
 
 namespace {
 using nlohmann::json;
@@ -92,11 +92,13 @@ TEST_F(LevelCatalogTest, a_broken_environment_leaves_levels_unchecked_for_placem
 }
 
 TEST_F(LevelCatalogTest, the_default_folder_is_the_build_data_folder_unless_overridden) {
-    EXPECT_EQ(LevelCatalog::DataFolder(), std::filesystem::path(BREACHLINE_DATA_DIR));
+    // The build tree's share/breachline, found beside the test program, is the source data.
+    const std::filesystem::path source = std::filesystem::path(BREACHLINE_SOURCE_DIR) / "data";
+    EXPECT_TRUE(std::filesystem::equivalent(LevelCatalog::DataFolder(), source));
     LevelCatalog::SetDataFolderOverride(folder.path());
     Write(folder / "levels/level_00.json", Named("Here", 1).dump());
     EXPECT_EQ(LevelCatalog::Load().Find(0)->name, "Here");
     LevelCatalog::SetDataFolderOverride({});
-    EXPECT_EQ(LevelCatalog::DataFolder(), std::filesystem::path(BREACHLINE_DATA_DIR));
+    EXPECT_TRUE(std::filesystem::equivalent(LevelCatalog::DataFolder(), source));
 }
 }  // namespace

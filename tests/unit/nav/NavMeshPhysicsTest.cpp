@@ -1,5 +1,4 @@
-// Baking from the physics world's static colliders (built only when the physics library is).
-#ifdef BL_NAV_HAS_PHYSICS
+// Baking from the physics world's static colliders.
 #include "NavFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -40,4 +39,3 @@ TEST_F(NavPhysics, static_colliders_on_the_mask_are_baked_and_others_are_not) {
     EXPECT_EQ(nav.lastSource(), NavBakeSource::Cache);
 }
 }  // namespace
-#endif

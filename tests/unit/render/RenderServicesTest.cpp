@@ -116,7 +116,6 @@ TEST_F(RenderServicesTest, textures_load_from_png_and_report_bad_files) {
 }
 
 TEST_F(RenderServicesTest, gltf_triangles_come_in_mirrored_onto_left_handed_axes) {
-    if (!GltfLoader::available()) GTEST_SKIP() << "glTF support is not in this build";
     // One triangle, front face toward +Z in glTF's right-handed axes, moved by its node.
     // Positions (0,0,0), (1,0,0), (0,1,0) as little-endian floats, base64.
     const std::string gltf = R"({

@@ -6,11 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/ContentFolder.h"
 #include "engine/core/Log.h"
-
-#ifndef BREACHLINE_DATA_DIR
-#define BREACHLINE_DATA_DIR "data"
-#endif
 
 namespace {
 using json = nlohmann::json;
@@ -384,7 +381,7 @@ bool NpcKinds::LoadFile(const std::string& path) {
 }
 
 const std::vector<NpcKind>& NpcKinds::All() {
-    if (!Loaded()) LoadFile((std::filesystem::path(BREACHLINE_DATA_DIR) / "npcs.json").string());
+    if (!Loaded()) LoadFile((ContentFolder::Path() / "npcs.json").string());
     return Kinds();
 }
 

@@ -4,9 +4,7 @@
 
 #include "engine/core/Maths.h"
 #include "engine/platform/Localization.h"
-#if __has_include("engine/ui/Text.h")
 #include "engine/ui/Text.h"
-#endif
 
 void WarmupText::Refresh() {
     const int state = (waveComplete ? 2 : 0) + (waveBegins ? 1 : 0);
@@ -22,7 +20,5 @@ void WarmupText::Refresh() {
         text = words.Text("wave.warmup", "Warmup Time : ") +
                std::to_string(Mathf::RoundToInt(warmupGui));
     }
-#if __has_include("engine/ui/Text.h")
     if (Text* widget = GetComponent<Text>()) widget->text = text;
-#endif
 }

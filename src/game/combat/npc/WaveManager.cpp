@@ -5,15 +5,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/combat/npc/NPCSpawner.h"
 #include "game/combat/npc/PlayerSide.h"
 #include "game/combat/npc/WarmupText.h"
 #include "game/combat/npc/WaveText.h"
-#if __has_include("engine/ui/Text.h")
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#define BL_NPC_HAVE_UI_TEXT 1
-#endif
 
 namespace {
 constexpr float kCompleteShown = 3.0f;  // s "WAVE COMPLETE" stays before the countdown runs
@@ -31,12 +28,10 @@ T* DisplayOn(GameObject* object) {
     return &object->AddComponent<T>();
 }
 
-#ifdef BL_NPC_HAVE_UI_TEXT
 glm::vec2 PositionOf(Text* widget) {
     RectTransform* rt = widget ? widget->GetComponent<RectTransform>() : nullptr;
     return rt ? rt->anchoredPosition : glm::vec2(0.0f);
 }
-#endif
 }  // namespace
 
 void WaveManager::Start() {
@@ -61,12 +56,10 @@ void WaveManager::Start() {
     if (WarmupTextShadow) tempColor2 = WarmupTextShadow->textColor;
     ShowCountDown();
 
-#ifdef BL_NPC_HAVE_UI_TEXT
     if (!WarmupUIText1 && WarmupText) WarmupUIText1 = WarmupText->GetComponent<Text>();
     if (!WarmupUIText2 && WarmupTextShadow) WarmupUIText2 = WarmupTextShadow->GetComponent<Text>();
     warmupTextPos1Orig = PositionOf(WarmupUIText1);
     warmupTextPos2Orig = PositionOf(WarmupUIText2);
-#endif
     StartCoroutine("StartWave", StartWave());
 }
 
@@ -102,18 +95,13 @@ void WaveManager::SetWarmupFlags(bool begins, bool complete) {
 }
 
 void WaveManager::PlaceWidgets(const glm::vec2& a, const glm::vec2& b) {
-#ifdef BL_NPC_HAVE_UI_TEXT
     if (WarmupUIText1)
         if (auto* rt = WarmupUIText1->GetComponent<RectTransform>()) rt->anchoredPosition = a;
     if (WarmupUIText2)
         if (auto* rt = WarmupUIText2->GetComponent<RectTransform>()) rt->anchoredPosition = b;
-#else
-    (void)a, (void)b;
-#endif
 }
 
 void WaveManager::ColourWidgets(bool enable) {
-#ifdef BL_NPC_HAVE_UI_TEXT
     if (WarmupUIText1) {
         WarmupUIText1->SetEnabled(enable);
         WarmupUIText1->color = tempColor;
@@ -122,9 +110,6 @@ void WaveManager::ColourWidgets(bool enable) {
         WarmupUIText2->SetEnabled(enable);
         WarmupUIText2->color = tempColor2;
     }
-#else
-    (void)enable;
-#endif
 }
 
 Sequence WaveManager::StartWave() {

@@ -3,10 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/platform/Localization.h"
-
-#if __has_include("engine/ui/Text.h")
 #include "engine/ui/Text.h"
-#endif
 
 void WaveText::Refresh() {
     if (waveGui == oldWaveGui_ && waveGui2 == oldWaveGui2_) return;
@@ -15,10 +12,8 @@ void WaveText::Refresh() {
     const Localization& words = Localization::Get();
     text = fmt::format("{} {} - {}{}", words.Text("wave.wave", "Wave"), waveGui,
                        words.Text("wave.remaining", "Remaining : "), waveGui2);
-#if __has_include("engine/ui/Text.h")
     if (Text* widget = GetComponent<Text>()) {
         widget->text = text;
         widget->color = textColor;
     }
-#endif
 }

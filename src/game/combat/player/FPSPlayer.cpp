@@ -36,16 +36,10 @@
 #include "game/combat/weapons/WeaponBehavior.h"
 #include "game/state/GlobalConstant.h"
 
-// The soldiers are their own part of the game; the use ray talks to them when they are in the
-// build (orders to partners, the back-stab check).
-#if __has_include("game/combat/npc/AI.h") && __has_include(                          \
-                                                 "game/combat/npc/NPCRegistry.h") && \
-                                                 __has_include("game/combat/npc/LocationDamage.h")
+// The use ray talks to the soldiers: orders to partners, the back-stab check.
 #include "game/combat/npc/AI.h"
 #include "game/combat/npc/LocationDamage.h"
 #include "game/combat/npc/NPCRegistry.h"
-#define BL_PLAYER_HAVE_NPCS 1
-#endif
 
 namespace {
 float Now() {
@@ -95,11 +89,9 @@ void FPSPlayer::FindReferences() {
         PainFadeComponent = painFadeObj->GetComponent<PainFade>();
     if (levelLoadFadeObj && !LevelLoadFadeComponent)
         LevelLoadFadeComponent = levelLoadFadeObj->GetComponent<LevelLoadFade>();
-#ifdef BL_PLAYER_HAVE_NPCS
     if (!NPCRegistryComponent)
         if (GameObject* manager = scene().Find("NPC Manager"))
             NPCRegistryComponent = manager->GetComponent<NPCRegistry>();
-#endif
     std::vector<AudioSource*> sources = gameObject().GetComponents<AudioSource>();
     if (!otherfx && sources.size() > 0) otherfx = sources[0];
     if (!hitmarkfx && sources.size() > 1) hitmarkfx = sources[1];
@@ -541,7 +533,6 @@ void FPSPlayer::UseRayStep() {
         objToPickup = nullptr;
     }
 
-#ifdef BL_PLAYER_HAVE_NPCS
     canBackstab = false;
     AI* npc = nullptr;
     if (hitSomething && hit.gameObject) {
@@ -570,7 +561,6 @@ void FPSPlayer::UseRayStep() {
             }
         }
     }
-#endif
     pickUpBtnState = !useDown;
 }
 

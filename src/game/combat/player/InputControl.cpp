@@ -6,10 +6,6 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Input.h"
 #include "game/combat/player/FPSPlayer.h"
-#if __has_include("game/mission/GamePlay.h")
-#include "game/mission/GamePlay.h"
-#define BL_HAVE_GAMEPLAY 1
-#endif
 
 float InputControl::AccelerateInput(float input) {
     return (input * 0.125f) * (std::abs(input) * 8.0f) * Time::smoothDeltaTime * 60.0f;
@@ -53,9 +49,7 @@ void InputControl::Update() {
     }
 
     if (control == Control::Mobile) {
-#ifdef BL_HAVE_GAMEPLAY
-        if (healthKitUse) GamePlay::healthUse = false;
-#endif
+        if (healthKitUse) healthUse = false;
         healthKitUse = Input::GetButtonDown("HealthRecover");
     } else {
         healthKitUse = false;

@@ -41,6 +41,9 @@ class InputControl : public Component {
          selectWeap7Press = false, selectWeap8Press = false, selectWeap9Press = false,
          selectWeap0Press = false;
     bool healthKitUse = false;  // "HealthRecover" pressed (Mobile only)
+    // A health kit was used on the current press (set by the mission, cleared here the step
+    // after the control was down).
+    static inline bool healthUse = false;
     bool xboxDpadLeftHold = false, xboxDpadRightHold = false, xboxDpadUpHold = false,
          xboxDpadDownHold = false;
     bool xboxDpadLeftPress = false, xboxDpadRightPress = false, xboxDpadUpPress = false,

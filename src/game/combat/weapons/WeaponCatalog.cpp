@@ -10,12 +10,9 @@
 #include <sstream>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/ContentFolder.h"
 #include "engine/core/Log.h"
 #include "game/combat/weapons/WeaponBehavior.h"
-
-#ifndef BREACHLINE_DATA_DIR
-#define BREACHLINE_DATA_DIR "data"
-#endif
 
 namespace {
 using json = nlohmann::json;
@@ -389,7 +386,7 @@ void WeaponCatalog::Set(WeaponCatalog catalog) {
 }
 
 void WeaponCatalog::Reload() {
-    const std::filesystem::path path = std::filesystem::path(BREACHLINE_DATA_DIR) / kFileName;
+    const std::filesystem::path path = ContentFolder::Path() / kFileName;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("{}: cannot be read; no weapons beyond the empty hands", path.string());

@@ -7,12 +7,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/ContentFolder.h"
 #include "engine/core/Log.h"
 #include "game/mission/content/EnvironmentGeometry.h"
-
-#ifndef BREACHLINE_DATA_DIR
-#define BREACHLINE_DATA_DIR "data"
-#endif
 
 namespace {
 std::filesystem::path gOverride;
@@ -44,7 +41,7 @@ std::optional<long> LevelNumber(const std::string& name) {
 }  // namespace
 
 std::filesystem::path LevelCatalog::DataFolder() {
-    return gOverride.empty() ? std::filesystem::path(BREACHLINE_DATA_DIR) : gOverride;
+    return gOverride.empty() ? ContentFolder::Path() : gOverride;
 }
 
 void LevelCatalog::SetDataFolderOverride(const std::filesystem::path& folder) {
