@@ -6,12 +6,20 @@
 #include <cmath>
 
 namespace {
+// A number as a designer would write it: whole numbers in full, others to seven digits (the
+// precision of a float, so a float limit of 0.01 shows as 0.01).
+std::string Shown(double v) {
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return fmt::format("{:.0f}", v);
+    return fmt::format("{:.7g}", v);
+}
+
 void OutOfRange(JsonReport& report, const std::string& path, double number, double min,
                 double max) {
     if (number < 0 && min >= 0) {
-        report.Fault(path, fmt::format("must not be negative (is {})", number));
+        report.Fault(path, fmt::format("must not be negative (is {})", Shown(number)));
     } else {
-        report.Fault(path, fmt::format("must be from {} to {} (is {})", min, max, number));
+        report.Fault(path, fmt::format("must be from {} to {} (is {})", Shown(min), Shown(max),
+                                       Shown(number)));
     }
 }
 

@@ -53,6 +53,8 @@ class JsonObject {
     const nlohmann::json* Array(std::string_view key, Need need, size_t minSize = 0,
                                 size_t maxSize = 100000);
     const nlohmann::json* Object(std::string_view key, Need need);
+    // The value under key whatever its type, for readers of their own formats.
+    const nlohmann::json* Value(std::string_view key, Need need) { return Find(key, need); }
 
     // Notes every key not read so far. Call once, after the last read.
     void Finish();

@@ -1,49 +1,37 @@
 #include "engine/platform/Localization.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/ContentFolder.h"
+#include "engine/core/JsonObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace {
+constexpr size_t kMaxText = 4096;  // bytes of one text
+
 // Reads one table file; every fault is logged with the file and the field, and a file without a
 // usable "language" name gives nothing.
 bool ReadTable(const std::filesystem::path& path, std::string& language,
                std::map<std::string, std::string, std::less<>>& strings) {
-    const std::string file = path.filename().string();
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        Log::Error("lang/{}: cannot be read", file);
-        return false;
-    }
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("lang/{}: not a JSON object; the table is left out", file);
-        return false;
-    }
-    const auto name = doc.find("language");
-    if (name == doc.end() || !name->is_string() || name->get<std::string>().empty()) {
-        Log::Error("lang/{}: /language: expected the language's name; the table is left out", file);
-        return false;
-    }
-    language = name->get<std::string>();
-    const auto entries = doc.find("strings");
-    if (entries == doc.end() || !entries->is_object()) {
-        Log::Error("lang/{}: /strings: expected an object of texts by key", file);
-        return true;
-    }
+    JsonReport report("lang/" + path.filename().string());
+    const std::optional<nlohmann::json> doc = JsonText::ReadFile(path, report);
+    if (!doc) return false;  // the table is left out
+    JsonObject root(*doc, "", report);
+    if (!root.String("language", language, Need::Required, 64)) return false;
+    std::string code;  // the language's short code, for designers ("en"); not used here
+    root.String("code", code, Need::Optional, 16);
+    const nlohmann::json* entries = root.Object("strings", Need::Required);
+    root.Finish();
+    if (entries == nullptr) return true;
     for (const auto& [key, value] : entries->items()) {
-        if (!value.is_string()) {
-            Log::Error("lang/{}: /strings/{}: expected a text; the key is left out", file, key);
-            continue;
-        }
-        strings[key] = value.get<std::string>();
+        std::string text;
+        const std::string at = "/strings/" + JsonReport::PointerSegment(key);
+        // An empty text is allowed: some keys stand for nothing in some languages.
+        if (JsonObject::ReadString(value, at, report, text, kMaxText, 0)) strings[key] = text;
     }
     return true;
 }

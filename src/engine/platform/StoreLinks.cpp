@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+#include <system_error>
 
 #include "engine/core/ContentFolder.h"
+#include "engine/core/JsonObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 
@@ -22,37 +24,29 @@ bool Unreserved(unsigned char c) {
 
 // Applies one file over settings. Returns false when the file is absent.
 bool ApplyFile(const std::filesystem::path& path, StoreSettings& settings) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    StoreLinks::Apply(text.str(), path.string(), settings);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return false;
+    JsonReport report(path.string());
+    if (const std::optional<std::string> text = JsonText::ReadBytes(path, report))
+        StoreLinks::Apply(*text, path.string(), settings);
     return true;
 }
 }  // namespace
 
 void StoreLinks::Apply(std::string_view text, const std::string& file, StoreSettings& settings) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("{}: not a JSON object; its settings are ignored", file);
-        return;
-    }
-    const auto store = doc.find("store");
-    if (store == doc.end()) return;
-    if (!store->is_object()) {
-        Log::Error("{}: /store: expected an object; the store settings are ignored", file);
-        return;
-    }
+    JsonReport report(file);
+    const std::optional<nlohmann::json> doc = JsonText::Parse(text, report);
+    if (!doc) return;  // its settings are ignored
+    // The other sections of the settings file belong to their own readers.
+    JsonObject root(*doc, "", report);
+    const nlohmann::json* section = root.Object("store", Need::Optional);
+    if (section == nullptr) return;
+    JsonObject store(*section, "/store", report);
     auto read = [&](const char* field, std::string& out, auto valid, const char* reason) {
-        const auto it = store->find(field);
-        if (it == store->end()) return;
-        if (!it->is_string()) {
-            Log::Error("{}: /store/{}: expected a text; the earlier value is kept", file, field);
-            return;
-        }
-        const std::string value = it->get<std::string>();
+        std::string value;
+        if (!store.String(field, value, Need::Optional, 1024)) return;
         if (!valid(value)) {
-            Log::Error("{}: /store/{}: {}; the earlier value is kept", file, field, reason);
+            report.Fault(store.PathOf(field), fmt::format("{}; the earlier value is kept", reason));
             return;
         }
         out = value;
@@ -68,6 +62,7 @@ void StoreLinks::Apply(std::string_view text, const std::string& file, StoreSett
                    v.find_first_of(std::string_view("\0\r\n", 3)) == std::string::npos;
         },
         "expected a name of 1 to 200 bytes on one line");
+    store.Finish();
 }
 
 std::filesystem::path StoreLinks::ShippedFile() {

@@ -1,11 +1,13 @@
 #include "game/menu/StoreCatalog.h"
 
-#include <cmath>
-#include <fstream>
+#include <algorithm>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/ContentFolder.h"
+#include "engine/core/JsonObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Maths.h"
 #include "engine/render/Mesh.h"
@@ -16,132 +18,72 @@ using nlohmann::json;
 
 constexpr int kMaxPrice = 100000000;       // coins; far above anything a player can earn
 constexpr float kMaxExtent = 5.0f;         // metres; a gun part larger than this is a typo
-constexpr double kMaxCoordinate = 1000.0;  // metres or degrees; anything beyond is a typo
+constexpr float kMaxCoordinate = 1000.0f;  // metres or degrees; anything beyond is a typo
+constexpr size_t kMaxParts = 256;          // parts of one gun model
+constexpr size_t kMaxGuns = 1000;
 
-class Reader {
-  public:
-    explicit Reader(std::string file) : file_(std::move(file)) {}
-    void Fault(const std::string& path, const std::string& reason) {
-        Log::Error("{}: {}: {}", file_, path, reason);
+bool Colour(const json& v, const std::string& path, JsonReport& report, glm::vec4& out) {
+    const std::string text = v.is_string() ? v.get<std::string>() : std::string();
+    if (text.size() != 7 || text[0] != '#' ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+        report.Fault(path, "expected a colour \"#RRGGBB\"");
+        return false;
     }
-    bool Vec3(const json& v, const std::string& path, glm::vec3& out) {
-        if (!v.is_array() || v.size() != 3) {
-            Fault(path, "expected [x, y, z]");
+    auto channel = [&](size_t i) {
+        return static_cast<float>(std::strtol(text.substr(1 + 2 * i, 2).c_str(), nullptr, 16)) /
+               255.0f;
+    };
+    out = {channel(0), channel(1), channel(2), 1.0f};
+    return true;
+}
+
+// One model part; false (reported) leaves the part out.
+bool Part(const json& value, const std::string& path, JsonReport& report, GunPart& part) {
+    JsonObject p(value, path, report);
+    if (!p.valid()) return false;
+    std::string shape;
+    const bool ok =
+        p.Choice("shape", shape, Need::Required, {"box", "cylinder", "sphere"}) &&
+        p.Vec3("position", part.position, Need::Required, kMaxCoordinate) &&
+        p.Vec3("size", part.size, Need::Required, kMaxExtent) &&
+        (!p.Has("rotation") || p.Vec3("rotation", part.rotation, Need::Optional, kMaxCoordinate));
+    bool colourOk = true;
+    if (const json* colour = p.Value("color", Need::Optional))
+        colourOk = Colour(*colour, p.PathOf("color"), report, part.color);
+    p.Finish();
+    if (!ok || !colourOk) return false;
+    part.shape = shape == "box"        ? GunPartShape::Box
+                 : shape == "cylinder" ? GunPartShape::Cylinder
+                                       : GunPartShape::Sphere;
+    for (int i = 0; i < 3; ++i) {
+        if (part.size[i] < 0.001f) {
+            report.Fault(p.PathOf("size"), "each extent must be 0.001 to 5 metres");
             return false;
         }
-        glm::vec3 r;
-        for (int i = 0; i < 3; ++i) {
-            const double value = v[i].is_number() ? v[i].get<double>() : 0.0;
-            if (!v[i].is_number() || !std::isfinite(value) || std::fabs(value) > kMaxCoordinate) {
-                Fault(path, "expected [x, y, z] of numbers within 1000");
-                return false;
-            }
-            r[i] = static_cast<float>(value);
-        }
-        out = r;
-        return true;
     }
-    bool Colour(const json& v, const std::string& path, glm::vec4& out) {
-        const std::string text = v.is_string() ? v.get<std::string>() : std::string();
-        if (text.size() != 7 || text[0] != '#' ||
-            text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-            Fault(path, "expected a colour \"#RRGGBB\"");
-            return false;
-        }
-        auto channel = [&](int i) {
-            return static_cast<float>(std::stoi(text.substr(1 + 2 * i, 2), nullptr, 16)) / 255.0f;
-        };
-        out = {channel(0), channel(1), channel(2), 1.0f};
-        return true;
-    }
-    void Text(const json& entry, const char* key, const std::string& path, std::string& out) {
-        const auto it = entry.find(key);
-        if (it == entry.end()) return;
-        if (!it->is_string() || it->get<std::string>().empty()) {
-            Fault(path + "/" + key, "expected a non-empty text");
-            return;
-        }
-        out = it->get<std::string>();
-    }
-    GunPart Part(const json& p, const std::string& path, bool& ok) {
-        GunPart part;
-        ok = false;
-        if (!p.is_object()) {
-            Fault(path, "expected a part object; the part is left out");
-            return part;
-        }
-        const std::string shape = p.value("shape", std::string());
-        if (shape == "box") {
-            part.shape = GunPartShape::Box;
-        } else if (shape == "cylinder") {
-            part.shape = GunPartShape::Cylinder;
-        } else if (shape == "sphere") {
-            part.shape = GunPartShape::Sphere;
-        } else {
-            Fault(path + "/shape", "expected box, cylinder or sphere; the part is left out");
-            return part;
-        }
-        if (!p.contains("position") || !Vec3(p["position"], path + "/position", part.position))
-            return part;
-        if (!p.contains("size") || !Vec3(p["size"], path + "/size", part.size)) return part;
-        for (int i = 0; i < 3; ++i) {
-            if (part.size[i] < 0.001f || part.size[i] > kMaxExtent) {
-                Fault(path + "/size",
-                      "each extent must be 0.001 to 5 metres; the part is left out");
-                return part;
-            }
-        }
-        if (p.contains("rotation") && !Vec3(p["rotation"], path + "/rotation", part.rotation))
-            return part;
-        if (p.contains("color") && !Colour(p["color"], path + "/color", part.color)) return part;
-        ok = true;
-        return part;
-    }
-    StoreGun Gun(const json& g, const std::string& path, size_t index) {
-        StoreGun gun;
-        gun.name = "Gun " + std::to_string(index + 1);
-        if (!g.is_object()) {
-            Fault(path, "expected a gun object; a plain gun stands in its place");
-            return gun;
-        }
-        Text(g, "name", path, gun.name);
-        Text(g, "nameKey", path, gun.nameKey);
-        Text(g, "detail", path, gun.detail);
-        Text(g, "detailKey", path, gun.detailKey);
-        if (const auto it = g.find("price"); it != g.end()) {
-            const bool whole = it->is_number_integer() ||
-                               (it->is_number_float() && std::isfinite(it->get<double>()) &&
-                                std::floor(it->get<double>()) == it->get<double>());
-            const double value = whole ? it->get<double>() : -1.0;
-            if (!whole || value < 0 || value > kMaxPrice) {
-                Fault(path + "/price", "expected a whole number of coins, 0 to 100000000");
-            } else {
-                gun.price = static_cast<int>(value);
-            }
-        } else {
-            Fault(path + "/price", "missing; the gun costs nothing");
-        }
-        if (const auto it = g.find("model"); it != g.end()) {
-            if (!it->is_array()) {
-                Fault(path + "/model", "expected a list of parts");
-            } else {
-                for (size_t i = 0; i < it->size(); ++i) {
-                    bool ok = false;
-                    GunPart part = Part((*it)[i], path + "/model/" + std::to_string(i), ok);
-                    if (ok) gun.model.push_back(part);
-                }
-            }
-        }
-        for (const auto& [key, value] : g.items())
-            if (key != "name" && key != "nameKey" && key != "detail" && key != "detailKey" &&
-                key != "price" && key != "model" && key.rfind('_', 0) != 0)
-                Fault(path + "/" + key, "unknown key, ignored");
-        return gun;
-    }
+    return true;
+}
 
-  private:
-    std::string file_;
-};
+StoreGun Gun(const json& value, const std::string& path, JsonReport& report, size_t index) {
+    StoreGun gun;
+    gun.name = "Gun " + std::to_string(index + 1);
+    JsonObject g(value, path, report);
+    if (!g.valid()) return gun;  // a plain gun stands in its place
+    g.String("name", gun.name, Need::Optional);
+    g.String("nameKey", gun.nameKey, Need::Optional);
+    g.String("detail", gun.detail, Need::Optional, 2000);
+    g.String("detailKey", gun.detailKey, Need::Optional);
+    g.Int("price", gun.price, Need::Required, 0, kMaxPrice);
+    if (const json* model = g.Array("model", Need::Optional, 0, kMaxParts)) {
+        for (size_t i = 0; i < model->size(); ++i) {
+            GunPart part;
+            if (Part((*model)[i], JsonObject::Index(g.PathOf("model"), i), report, part))
+                gun.model.push_back(part);
+        }
+    }
+    g.Finish();
+    return gun;
+}
 }  // namespace
 
 std::shared_ptr<Mesh> StoreGun::BuildMesh() const {
@@ -166,39 +108,26 @@ std::filesystem::path StoreCatalog::ShippedFile() {
 }
 
 StoreCatalog StoreCatalog::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("{}: cannot be read; the store has no guns", file.string());
-        return {};
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.filename().string());
+    JsonReport report(file.filename().string());
+    const std::optional<std::string> text = JsonText::ReadBytes(file, report);
+    if (!text) return {};  // the store has no guns
+    return Parse(*text, report.file());
 }
 
 StoreCatalog StoreCatalog::Parse(std::string_view text, const std::string& file) {
     StoreCatalog catalog;
-    Reader reader(file);
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        reader.Fault("/", "not a JSON object; the store has no guns");
-        return catalog;
+    JsonReport report(file);
+    const std::optional<json> doc = JsonText::Parse(text, report);
+    if (!doc) return catalog;  // the store has no guns
+    JsonObject root(*doc, "", report);
+    if (const json* guns = root.Array("guns", Need::Required, 0, kMaxGuns)) {
+        for (size_t i = 0; i < guns->size(); ++i)
+            catalog.guns.push_back(
+                Gun((*guns)[i], JsonObject::Index(root.PathOf("guns"), i), report, i));
     }
-    const auto guns = doc.find("guns");
-    if (guns == doc.end() || !guns->is_array()) {
-        reader.Fault("/guns", "expected a list of guns; the store has no guns");
-        return catalog;
-    }
-    for (size_t i = 0; i < guns->size(); ++i)
-        catalog.guns.push_back(reader.Gun((*guns)[i], "/guns/" + std::to_string(i), i));
-    if (const auto it = doc.find("unlockGunDefult"); it != doc.end()) {
-        if (!it->is_number_integer() || it->get<long long>() < 0 ||
-            it->get<long long>() >= static_cast<long long>(catalog.guns.size())) {
-            reader.Fault("/unlockGunDefult", "expected the store index of a listed gun");
-        } else {
-            catalog.unlockGunDefult = it->get<int>();
-        }
-    }
+    const int most = std::max(0, static_cast<int>(catalog.guns.size()) - 1);
+    root.Int("unlockGunDefult", catalog.unlockGunDefult, Need::Optional, 0, most);
+    root.Finish();
     return catalog;
 }
 

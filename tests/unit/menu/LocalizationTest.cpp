@@ -47,7 +47,7 @@ TEST_F(LocalizationTest, unknown_language_and_bad_tables_leave_the_rest_working)
     Log::Capture log;
     Localization& l = Localization::Get();
     ASSERT_TRUE(l.Load(folder.path()));
-    EXPECT_TRUE(log.Contains("lang/broken.json: not a JSON object"));
+    EXPECT_TRUE(log.Contains("lang/broken.json: /: not valid JSON"));
     EXPECT_TRUE(log.Contains("lang/nameless.json: /language"));
     EXPECT_TRUE(log.Contains("lang/en.json: /strings/n: expected a text"));
     EXPECT_EQ(l.languages(), std::vector<std::string>{"English"});

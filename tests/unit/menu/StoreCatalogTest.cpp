@@ -54,15 +54,24 @@ TEST(StoreCatalog, a_fault_keeps_the_gun_in_its_place_with_defaults) {
     EXPECT_EQ(c.guns[2].name, "Gun 3");
     EXPECT_EQ(c.guns[3].name, "D");
     EXPECT_EQ(c.unlockGunDefult, 1);
-    for (const char* line : {"store.json: /guns/1/price: expected a whole number",
-                             "store.json: /guns/1/model/0/shape: expected box, cylinder or sphere",
-                             "store.json: /guns/2: expected a gun object",
-                             "store.json: /guns/3/price: expected a whole number",
-                             "store.json: /guns/3/colour: unknown key",
-                             "store.json: /unlockGunDefult: expected the store index"})
+    for (const char* line :
+         {"store.json: /guns/1/price: must not be negative",
+          "store.json: /guns/1/model/0/shape: must be one of box, cylinder, sphere",
+          "store.json: /guns/2: expected an object",
+          "store.json: /guns/3/price: expected a whole number",
+          "store.json: /guns/3/colour: unknown key",
+          "store.json: /unlockGunDefult: must be from 0 to 3"})
         EXPECT_TRUE(log.Contains(line)) << line;
     EXPECT_TRUE(StoreCatalog::Parse("[]", "store.json").guns.empty());
-    EXPECT_TRUE(log.Contains("store.json: /: not a JSON object"));
+    EXPECT_TRUE(log.Contains("store.json: /: expected an object"));
+    // A wrong type where a text or a number belongs is a fault, never an exception.
+    const StoreCatalog typed = StoreCatalog::Parse(
+        R"({"guns": [{"name": 7, "price": "9", "model": [{"shape": 7, "position": [0,0,0],
+            "size": [0.1,0.1,0.1]}]}]})",
+        "store.json");
+    ASSERT_EQ(typed.guns.size(), 1u);
+    EXPECT_TRUE(typed.guns[0].model.empty());
+    EXPECT_TRUE(log.Contains("store.json: /guns/0/model/0/shape: expected a text"));
 }
 
 TEST(GunPicture, draws_the_model_lit_on_a_clear_background) {

@@ -31,11 +31,11 @@ TEST(NpcKinds, each_bad_field_is_named_with_its_reason_and_keeps_the_built_in_va
                      "look": {"gun": "bow"}},
         "dragon": {}}})",
                                     "npcs.json"));
-    EXPECT_TRUE(log.Contains("npcs.json: kinds.rifleman.faction must lie between 1 and 3"));
-    EXPECT_TRUE(log.Contains("npcs.json: kinds.rifleman.ai.runSpeed must be a number"));
-    EXPECT_TRUE(log.Contains("npcs.json: kinds.rifleman.ai.shotAngle is not a known field"));
-    EXPECT_TRUE(log.Contains("npcs.json: kinds.rifleman.look.gun 'bow' is not one of"));
-    EXPECT_TRUE(log.Contains("npcs.json: kinds.dragon is not a soldier kind"));
+    EXPECT_TRUE(log.Contains("npcs.json: /kinds/rifleman/faction: must be from 1 to 3 (is 7)"));
+    EXPECT_TRUE(log.Contains("npcs.json: /kinds/rifleman/ai/runSpeed: expected a number"));
+    EXPECT_TRUE(log.Contains("npcs.json: /kinds/rifleman/ai/shotAngle: unknown key"));
+    EXPECT_TRUE(log.Contains("npcs.json: /kinds/rifleman/look/gun: must be one of"));
+    EXPECT_TRUE(log.Contains("npcs.json: /kinds/dragon: not a soldier kind"));
     const NpcKind builtIn = NpcKinds::BuiltIn().front();
     const NpcKind& read = *NpcKinds::Find("rifleman");
     EXPECT_EQ(read.faction, builtIn.faction);
@@ -45,7 +45,7 @@ TEST(NpcKinds, each_bad_field_is_named_with_its_reason_and_keeps_the_built_in_va
 
     log.Clear();
     EXPECT_FALSE(NpcKinds::LoadText("not json", "npcs.json"));
-    EXPECT_TRUE(log.Contains("npcs.json: not a JSON object"));
+    EXPECT_TRUE(log.Contains("npcs.json: /: not valid JSON"));
     EXPECT_EQ(NpcKinds::All().size(), 6u);
     NpcKinds::LoadFile(std::string(BREACHLINE_SOURCE_DIR) + "/data/npcs.json");
 }

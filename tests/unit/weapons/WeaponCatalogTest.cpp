@@ -70,6 +70,8 @@ TEST(WeaponCatalog, faults_name_file_and_field_and_keep_the_built_in_value) {
       "guns": [
         {"id": "a", "store": {"name": "A", "price": -5},
          "settings": {"fireRate": 0, "damage": 2.5, "semiAuto": "yes", "bulletMask": [0, 40],
+                      "maxAmmo": 1e308, "zoomPosition": [0, "up", 0],
+                      "ammo": 1234567890123456789012345678901234567890123456789012345678901234567890123456789012345,
                       "recoilNonsense": 3, "fireSnd": "gun_pistol"}},
         {"store": {"name": "No id"}},
         {"id": "a", "store": {"name": "Again"}},
@@ -80,13 +82,16 @@ TEST(WeaponCatalog, faults_name_file_and_field_and_keep_the_built_in_value) {
     Log::Capture log;
     const WeaponCatalog c = WeaponCatalog::Parse(text, "weapons.json");
     for (const char* line :
-         {"weapons.json: /guns/0/store/price: expected a whole number of coins",
-          "weapons.json: /guns/0/settings/fireRate: below the least value 0.01; the built-in value",
+         {"weapons.json: /guns/0/store/price: must not be negative",
+          "weapons.json: /guns/0/settings/fireRate: must be from 0.01 to 1000000 (is 0)",
           "weapons.json: /guns/0/settings/damage: expected a whole number",
           "weapons.json: /guns/0/settings/semiAuto: expected true or false",
-          "weapons.json: /guns/0/settings/bulletMask: expected a list of layers 0..31",
+          "weapons.json: /guns/0/settings/bulletMask/1: must be from 0 to 31",
+          "weapons.json: /guns/0/settings/maxAmmo: must be from 0 to 1000000 (is 1e+308)",
+          "weapons.json: /guns/0/settings/ammo: must be from 0 to 1000000 (is 1.234568e+84)",
+          "weapons.json: /guns/0/settings/zoomPosition/1: expected a number",
           "weapons.json: /guns/0/settings/recoilNonsense: unknown setting, ignored",
-          "weapons.json: /guns/1/id: required text missing",
+          "weapons.json: /guns/1/id: missing",
           "weapons.json: /guns/2/id: 'a' is used twice", "weapons.json: /extras: unknown key"})
         EXPECT_TRUE(log.Contains(line)) << line;
     ASSERT_EQ(c.guns().size(), 4u) << "left-out guns keep their slots";
@@ -104,5 +109,8 @@ TEST(WeaponCatalog, faults_name_file_and_field_and_keep_the_built_in_value) {
 
     Log::Capture broken;
     EXPECT_TRUE(WeaponCatalog::Parse("[1, 2", "weapons.json").guns().empty());
-    EXPECT_TRUE(broken.Contains("weapons.json: /: not a JSON object"));
+    EXPECT_TRUE(broken.Contains("weapons.json: /2: not valid JSON"));
+    const WeaponCatalog none = WeaponCatalog::Parse(R"({"format": 1, "guns": []})", "weapons.json");
+    EXPECT_GT(none.faults(), 0);
+    EXPECT_TRUE(broken.Contains("weapons.json: /guns: must not be empty"));
 }

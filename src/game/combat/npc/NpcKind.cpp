@@ -1,12 +1,13 @@
 #include "game/combat/npc/NpcKind.h"
 
-#include <cmath>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/ContentFolder.h"
+#include "engine/core/JsonObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -33,112 +34,67 @@ NpcKind Base(std::string name) {
     return k;
 }
 
-// Reads one kind's fields from its JSON object; every fault names the file, the field and the
-// reason, and leaves the field at its current value.
+// Reads one kind's fields from its JSON object through the validating reader; every fault
+// names the file, the field's JSON pointer and the reason, and leaves the field at its
+// current (built-in) value.
 class KindReader {
   public:
-    KindReader(const json& object, std::string source, std::string path)
-        : o_(object), source_(std::move(source)), path_(std::move(path)) {}
-    bool ok() const { return ok_; }
+    KindReader(const json& object, std::string path, JsonReport& report)
+        : o_(object, std::move(path), report), report_(report) {}
 
     void Number(const char* key, float& out, float lo, float hi) {
-        const json* v = Get(key);
-        if (!v) return;
-        if (!v->is_number()) return Fault(key, "must be a number");
-        const double d = v->get<double>();
-        if (!std::isfinite(d) || d < lo || d > hi)
-            return Fault(key, fmt::format("must lie between {} and {}", lo, hi));
-        out = static_cast<float>(d);
+        o_.Float(key, out, Need::Optional, lo, hi);
     }
     void Int(const char* key, int& out, int lo, int hi) {
-        const json* v = Get(key);
-        if (!v) return;
-        if (!v->is_number_integer()) return Fault(key, "must be a whole number");
-        const long long i = v->get<long long>();
-        if (i < lo || i > hi) return Fault(key, fmt::format("must lie between {} and {}", lo, hi));
-        out = static_cast<int>(i);
+        o_.Int(key, out, Need::Optional, lo, hi);
     }
-    void Bool(const char* key, bool& out) {
-        const json* v = Get(key);
-        if (!v) return;
-        if (!v->is_boolean()) return Fault(key, "must be true or false");
-        out = v->get<bool>();
-    }
+    void Bool(const char* key, bool& out) { o_.Bool(key, out, Need::Optional); }
     void Text(const char* key, std::string& out) {
-        const json* v = Get(key);
-        if (!v) return;
-        if (!v->is_string()) return Fault(key, "must be a string");
-        out = v->get<std::string>();
+        o_.String(key, out, Need::Optional, kMaxText, 0);
     }
-    void OneOf(const char* key, std::string& out, std::initializer_list<const char*> allowed) {
-        std::string value = out;
-        Text(key, value);
-        for (const char* a : allowed)
-            if (value == a) {
-                out = value;
-                return;
-            }
-        std::string list;
-        for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
-        Fault(key, fmt::format("'{}' is not one of {}", value, list));
+    void OneOf(const char* key, std::string& out, std::initializer_list<std::string_view> allowed) {
+        o_.Choice(key, out, Need::Optional, allowed);
     }
     void Texts(const char* key, std::vector<std::string>& out) {
-        const json* v = Get(key);
+        const json* v = o_.Array(key, Need::Optional, 0, 64);
         if (!v) return;
-        if (!v->is_array()) return Fault(key, "must be a list of strings");
-        std::vector<std::string> read;
-        for (const json& e : *v) {
-            if (!e.is_string()) return Fault(key, "must be a list of strings");
-            read.push_back(e.get<std::string>());
+        std::vector<std::string> read(v->size());
+        for (size_t i = 0; i < v->size(); ++i) {
+            if (!JsonObject::ReadString((*v)[i], JsonObject::Index(o_.PathOf(key), i), report_,
+                                        read[i], kMaxText))
+                return;
         }
         out = std::move(read);
     }
     void Colour(const char* key, glm::vec3& out) {
-        const json* v = Get(key);
+        const json* v = o_.Value(key, Need::Optional);
         if (!v) return;
-        if (!v->is_array() || v->size() != 3) return Fault(key, "must be [r, g, b]");
+        if (!v->is_array() || v->size() != 3)
+            return report_.Fault(o_.PathOf(key), "expected [r, g, b]");
         glm::vec3 c;
-        for (int i = 0; i < 3; ++i) {
-            const json& e = (*v)[static_cast<size_t>(i)];
-            if (!e.is_number() || e.get<double>() < 0.0 || e.get<double>() > 1.0)
-                return Fault(key, "each of [r, g, b] must lie between 0 and 1");
-            c[i] = e.get<float>();
+        for (size_t i = 0; i < 3; ++i) {
+            if (!JsonObject::ReadFloat((*v)[i], JsonObject::Index(o_.PathOf(key), i), report_,
+                                       c[static_cast<int>(i)], 0.0f, 1.0f))
+                return;
         }
         out = c;
     }
-    // A nested object, read by `read` with the field path extended.
+    // A nested object, read by `read`.
     template <class F>
     void Object(const char* key, F read) {
-        const json* v = Get(key);
+        const json* v = o_.Object(key, Need::Optional);
         if (!v) return;
-        if (!v->is_object()) return Fault(key, "must be an object");
-        KindReader inner(*v, source_, path_ + "." + key);
+        KindReader inner(*v, o_.PathOf(key), report_);
         read(inner);
-        ok_ = ok_ && inner.ok_;
     }
     // Keys the reader never asked for are typos or stale fields: say so.
-    void Leftovers() {
-        for (auto it = o_.begin(); it != o_.end(); ++it)
-            if (std::find(seen_.begin(), seen_.end(), it.key()) == seen_.end())
-                Fault(it.key().c_str(), "is not a known field");
-    }
+    void Leftovers() { o_.Finish(); }
 
   private:
-    const json* Get(const char* key) {
-        seen_.emplace_back(key);
-        auto it = o_.find(key);
-        return it == o_.end() ? nullptr : &*it;
-    }
-    void Fault(const char* key, const std::string& reason) {
-        Log::Error("{}: {}.{} {}; the built-in value stays", source_, path_, key, reason);
-        ok_ = false;
-    }
+    static constexpr size_t kMaxText = 256;
 
-    const json& o_;
-    std::string source_;
-    std::string path_;
-    std::vector<std::string> seen_;
-    bool ok_ = true;
+    JsonObject o_;
+    JsonReport& report_;
 };
 
 void ReadKind(KindReader& r, NpcKind& k) {
@@ -324,60 +280,45 @@ std::vector<NpcKind> NpcKinds::BuiltIn() {
 bool NpcKinds::LoadText(std::string_view text, std::string_view source) {
     std::vector<NpcKind> kinds = BuiltIn();
     Loaded() = true;
-    const std::string src(source);
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("{}: not a JSON object; every soldier keeps its built-in tuning", src);
-        Kinds() = std::move(kinds);
+    JsonReport report{std::string(source)};
+    const std::optional<json> doc = JsonText::Parse(text, report);
+    if (!doc) {
+        Kinds() = std::move(kinds);  // every soldier keeps its built-in tuning
         return false;
     }
-    bool ok = true;
-    auto format = doc.find("format");
-    if (format == doc.end() || !format->is_number_integer() || format->get<int>() != 1) {
-        Log::Error("{}: format must be 1", src);
-        ok = false;
-    }
-    auto list = doc.find("kinds");
-    if (list == doc.end() || !list->is_object()) {
-        Log::Error("{}: kinds must be an object of soldier kinds; built-in tuning used", src);
-        Kinds() = std::move(kinds);
-        return false;
-    }
-    for (auto it = list->begin(); it != list->end(); ++it) {
-        auto kind = std::find_if(kinds.begin(), kinds.end(),
-                                 [&](const NpcKind& k) { return k.name == it.key(); });
-        if (kind == kinds.end()) {
-            Log::Error(
-                "{}: kinds.{} is not a soldier kind (rifleman, heavy_gunner, marksman, "
-                "officer, paratrooper, partner)",
-                src, it.key());
-            ok = false;
-            continue;
+    JsonObject root(*doc, "", report);
+    int format = 0;
+    root.Int("format", format, Need::Required, 1, 1);
+    const json* list = root.Object("kinds", Need::Required);
+    root.Finish();
+    if (list != nullptr) {
+        for (auto it = list->begin(); it != list->end(); ++it) {
+            const std::string path = "/kinds/" + JsonReport::PointerSegment(it.key());
+            auto kind = std::find_if(kinds.begin(), kinds.end(),
+                                     [&](const NpcKind& k) { return k.name == it.key(); });
+            if (kind == kinds.end()) {
+                report.Fault(path,
+                             "not a soldier kind (rifleman, heavy_gunner, marksman, officer, "
+                             "paratrooper, partner)");
+                continue;
+            }
+            KindReader reader(*it, path, report);
+            ReadKind(reader, *kind);
         }
-        if (!it->is_object()) {
-            Log::Error("{}: kinds.{} must be an object", src, it.key());
-            ok = false;
-            continue;
-        }
-        KindReader reader(*it, src, "kinds." + it.key());
-        ReadKind(reader, *kind);
-        ok = ok && reader.ok();
     }
     Kinds() = std::move(kinds);
-    return ok;
+    return report.faultCount() == 0;
 }
 
 bool NpcKinds::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("{}: cannot be read; every soldier keeps its built-in tuning", path);
-        Kinds() = BuiltIn();
+    JsonReport report(path);
+    const std::optional<std::string> text = JsonText::ReadBytes(path, report);
+    if (!text) {
+        Kinds() = BuiltIn();  // every soldier keeps its built-in tuning
         Loaded() = true;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), path);
+    return LoadText(*text, path);
 }
 
 const std::vector<NpcKind>& NpcKinds::All() {

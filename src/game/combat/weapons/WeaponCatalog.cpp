@@ -3,14 +3,14 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ContentFolder.h"
+#include "engine/core/JsonObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "game/combat/weapons/WeaponBehavior.h"
 
@@ -18,6 +18,7 @@ namespace {
 using json = nlohmann::json;
 constexpr double kNoMin = -std::numeric_limits<double>::infinity();
 constexpr double kNoMax = std::numeric_limits<double>::infinity();
+constexpr size_t kMaxEntries = 1000;  // weapons in one list
 
 using Member = std::variant<float WeaponBehavior::*, int WeaponBehavior::*, bool WeaponBehavior::*,
                             uint32_t WeaponBehavior::*, AudioClipPtr WeaponBehavior::*,
@@ -166,54 +167,48 @@ bool PlainName(const std::string& name) {
 // Reads one file's entries, reporting each fault with its JSON path.
 class Reader {
   public:
-    explicit Reader(const std::string& source) : source_(source) {}
-
-    void Fault(const std::string& path, const std::string& reason) {
-        Log::Error("{}: {}: {}", source_, path, reason);
-        ++faults;
-    }
+    explicit Reader(JsonReport& report) : report_(report) {}
 
     std::optional<WeaponSetting> Setting(const Field& f, const json& v, const std::string& path) {
         return std::visit(
             [&](auto member) -> std::optional<WeaponSetting> {
                 using T = std::remove_reference_t<decltype(std::declval<WeaponBehavior>().*member)>;
                 if constexpr (std::is_same_v<T, bool>) {
-                    if (!v.is_boolean()) return Bad(path, "expected true or false");
-                    return WeaponSetting{f.name, v.get<bool>()};
-                } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, int>) {
-                    if (!v.is_number()) return Bad(path, "not a number");
-                    const double d = v.get<double>();
-                    if (!std::isfinite(d)) return Bad(path, "not a finite number");
-                    if (std::is_same_v<T, int> && d != std::floor(d))
-                        return Bad(path, "expected a whole number");
-                    if (d < f.min) return Bad(path, fmt::format("below the least value {}", f.min));
-                    if (d > f.max)
-                        return Bad(path, fmt::format("above the largest value {}", f.max));
-                    return WeaponSetting{f.name, d};
+                    bool b = false;
+                    if (!JsonObject::ReadBool(v, path, report_, b)) return std::nullopt;
+                    return WeaponSetting{f.name, b};
+                } else if constexpr (std::is_same_v<T, int>) {
+                    int n = 0;
+                    const int lo = static_cast<int>(std::max(f.min, -kLargest));
+                    const int hi = static_cast<int>(std::min(f.max, kLargest));
+                    if (!JsonObject::ReadInt(v, path, report_, n, lo, hi)) return std::nullopt;
+                    return WeaponSetting{f.name, static_cast<double>(n)};
+                } else if constexpr (std::is_same_v<T, float>) {
+                    float n = 0;
+                    const auto lo = static_cast<float>(std::max(f.min, -kLargest));
+                    const auto hi = static_cast<float>(std::min(f.max, kLargest));
+                    if (!JsonObject::ReadFloat(v, path, report_, n, lo, hi)) return std::nullopt;
+                    return WeaponSetting{f.name, static_cast<double>(n)};
                 } else if constexpr (std::is_same_v<T, uint32_t>) {
                     // A layer mask as the list of its layers.
-                    if (!v.is_array()) return Bad(path, "expected a list of layers 0..31");
+                    if (!v.is_array() || v.size() > 32)
+                        return Bad(path, "expected a list of layers 0..31");
                     uint32_t mask = 0;
-                    for (const json& layer : v) {
-                        if (!layer.is_number_integer() || layer.get<int>() < 0 ||
-                            layer.get<int>() > 31)
-                            return Bad(path, "expected a list of layers 0..31");
-                        mask |= 1u << layer.get<int>();
+                    for (size_t i = 0; i < v.size(); ++i) {
+                        int layer = 0;
+                        if (!JsonObject::ReadInt(v[i], JsonObject::Index(path, i), report_, layer,
+                                                 0, 31))
+                            return std::nullopt;
+                        mask |= 1u << layer;
                     }
                     return WeaponSetting{f.name, mask};
                 } else if constexpr (std::is_same_v<T, glm::vec3>) {
-                    if (!v.is_array() || v.size() != 3) return Bad(path, "expected [x, y, z]");
-                    glm::vec3 p;
-                    for (int i = 0; i < 3; ++i) {
-                        if (!v[i].is_number() || !std::isfinite(v[i].get<double>()))
-                            return Bad(path, "expected [x, y, z]");
-                        p[i] = v[i].get<float>();
-                    }
+                    glm::vec3 p{0.0f};
+                    if (!JsonObject::ReadVec3(v, path, report_, p, 1000.0f)) return std::nullopt;
                     return WeaponSetting{f.name, p};
                 } else {
-                    if (!v.is_string() || v.get<std::string>().empty())
-                        return Bad(path, "expected a non-empty text");
-                    const std::string name = v.get<std::string>();
+                    std::string name;
+                    if (!JsonObject::ReadString(v, path, report_, name, 64)) return std::nullopt;
                     // A sound names a file of data/sounds; nothing may lead out of that folder.
                     if (std::is_same_v<T, AudioClipPtr> && !PlainName(name))
                         return Bad(path,
@@ -225,95 +220,61 @@ class Reader {
             f.member);
     }
 
-    std::optional<WeaponEntry> Entry(const json& e, const std::string& path, bool store) {
-        if (!e.is_object()) {
-            Fault(path, "expected an object");
-            return std::nullopt;
-        }
+    std::optional<WeaponEntry> Entry(const json& value, const std::string& path, bool store) {
+        JsonObject e(value, path, report_);
+        if (!e.valid()) return std::nullopt;
         WeaponEntry entry;
-        const auto id = e.find("id");
-        if (id == e.end() || !id->is_string() || id->get<std::string>().empty()) {
-            Fault(path + "/id", "required text missing");
-            return std::nullopt;
-        }
-        entry.id = id->get<std::string>();
-        for (auto it = e.begin(); it != e.end(); ++it) {
-            const std::string& key = it.key();
-            const std::string at = path + "/" + key;
-            if (key == "id" || key.starts_with("_")) continue;
-            if (key == "model") {
-                if (!it->is_string())
-                    Fault(at, "expected a text");
-                else
-                    entry.model = it->get<std::string>();
-            } else if (key == "store") {
-                if (!store)
-                    Fault(at, "only store guns have a store entry; ignored");
-                else
-                    Store(*it, at, entry);
-            } else if (key == "settings") {
-                if (!it->is_object()) {
-                    Fault(at, "expected an object of weapon settings");
-                    continue;
-                }
-                for (auto s = it->begin(); s != it->end(); ++s) {
-                    const std::string sp = at + "/" + s.key();
-                    if (s.key().starts_with("_")) continue;
-                    const Field* f = FindField(s.key());
-                    if (!f) {
-                        Fault(sp, "unknown setting, ignored");
-                        continue;
-                    }
-                    if (auto v = Setting(*f, *s, sp)) entry.settings.push_back(std::move(*v));
-                }
+        if (!e.String("id", entry.id, Need::Required, 64)) return std::nullopt;
+        e.String("model", entry.model, Need::Optional, 64);
+        if (const json* s = e.Value("store", Need::Optional)) {
+            if (!store) {
+                report_.Fault(e.PathOf("store"), "only store guns have a store entry; ignored");
             } else {
-                Fault(at, "unknown key, ignored");
+                Store(*s, e.PathOf("store"), entry);
             }
         }
+        if (const json* settings = e.Object("settings", Need::Optional)) {
+            for (auto it = settings->begin(); it != settings->end(); ++it) {
+                const std::string sp =
+                    e.PathOf("settings") + "/" + JsonReport::PointerSegment(it.key());
+                if (it.key().starts_with("_")) continue;
+                const Field* f = FindField(it.key());
+                if (!f) {
+                    report_.Notice(sp, "unknown setting, ignored");
+                    continue;
+                }
+                if (auto v = Setting(*f, *it, sp)) entry.settings.push_back(std::move(*v));
+            }
+        }
+        e.Finish();
         if (entry.model.empty()) entry.model = entry.id;
         if (store && entry.name.empty()) {
-            Fault(path + "/store/name", "required text missing; the id is shown");
+            report_.Fault(path + "/store/name", "required text missing; the id is shown");
             entry.name = entry.id;
         }
         return entry;
     }
 
-    void Store(const json& s, const std::string& at, WeaponEntry& entry) {
-        if (!s.is_object()) return Fault(at, "expected an object with name, price and detail");
-        for (auto it = s.begin(); it != s.end(); ++it) {
-            const std::string sp = at + "/" + it.key();
-            std::string* text = it.key() == "name"        ? &entry.name
-                                : it.key() == "detail"    ? &entry.detail
-                                : it.key() == "nameKey"   ? &entry.nameKey
-                                : it.key() == "detailKey" ? &entry.detailKey
-                                                          : nullptr;
-            if (text) {
-                if (!it->is_string() || it->get<std::string>().empty()) {
-                    Fault(sp, "expected a non-empty text");
-                    continue;
-                }
-                *text = it->get<std::string>();
-            } else if (it.key() == "price") {
-                if (!it->is_number_integer() || it->get<long long>() < 0 ||
-                    it->get<long long>() > std::numeric_limits<int>::max()) {
-                    Fault(sp, "expected a whole number of coins, 0 or more");
-                    continue;
-                }
-                entry.price = it->get<int>();
-            } else if (!it.key().starts_with("_")) {
-                Fault(sp, "unknown key, ignored");
-            }
-        }
+    void Store(const json& value, const std::string& at, WeaponEntry& entry) {
+        JsonObject s(value, at, report_);
+        s.String("name", entry.name, Need::Optional);
+        s.String("detail", entry.detail, Need::Optional, 2000);
+        s.String("nameKey", entry.nameKey, Need::Optional);
+        s.String("detailKey", entry.detailKey, Need::Optional);
+        s.Int("price", entry.price, Need::Optional, 0, kMaxPrice);
+        s.Finish();
     }
-
-    int faults = 0;
 
   private:
+    // Far beyond any tuning value; larger numbers are typing slips.
+    static constexpr double kLargest = 1e6;
+    static constexpr int kMaxPrice = 100000000;  // coins
+
     std::nullopt_t Bad(const std::string& path, const std::string& reason) {
-        Fault(path, reason + "; the built-in value stays");
+        report_.Fault(path, reason + "; the built-in value stays");
         return std::nullopt;
     }
-    const std::string& source_;
+    JsonReport& report_;
 };
 
 WeaponCatalog& Shipped() {
@@ -329,49 +290,46 @@ bool& Loaded() {
 WeaponCatalog WeaponCatalog::Parse(std::string_view text, const std::string& source) {
     WeaponCatalog out;
     out.hands_.id = "hands";
-    Reader r(source);
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        r.Fault("/", "not a JSON object; no weapons beyond the empty hands");
-        out.faults_ = r.faults;
+    JsonReport report(source);
+    Reader r(report);
+    const std::optional<json> doc = JsonText::Parse(text, report);
+    if (!doc) {
+        out.faults_ = report.faultCount();  // no weapons beyond the empty hands
         return out;
     }
-    if (auto f = doc.find("format"); f == doc.end() || !f->is_number_integer() || *f != 1)
-        r.Fault("/format", "must be 1");
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        const std::string& key = it.key();
-        if (key == "format" || key.starts_with("_")) continue;
-        if (key == "hands") {
-            if (auto entry = r.Entry(*it, "/hands", false)) out.hands_ = std::move(*entry);
-        } else if (key == "guns" || key == "grenades") {
-            if (!it->is_array()) {
-                r.Fault("/" + key, "expected a list");
-                continue;
+    JsonObject root(*doc, "", report);
+    int format = 0;
+    root.Int("format", format, Need::Required, 1, 1);
+    if (const json* hands = root.Value("hands", Need::Optional)) {
+        if (auto entry = r.Entry(*hands, "/hands", false)) out.hands_ = std::move(*entry);
+    }
+    // A game with no guns has nothing to sell or fight with: the list must hold one at least.
+    for (const char* key : {"guns", "grenades"}) {
+        const bool guns = key == std::string_view("guns");
+        const json* list =
+            root.Array(key, guns ? Need::Required : Need::Optional, guns ? 1 : 0, kMaxEntries);
+        if (list == nullptr) continue;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const std::string path = JsonObject::Index(root.PathOf(key), i);
+            std::optional<WeaponEntry> entry = r.Entry((*list)[i], path, guns);
+            if (entry && out.Find(entry->id)) {
+                report.Fault(path + "/id", "'" + entry->id + "' is used twice; this one left out");
+                entry.reset();
             }
-            const bool guns = key == "guns";
-            for (size_t i = 0; i < it->size(); ++i) {
-                const std::string path = "/" + key + "/" + std::to_string(i);
-                std::optional<WeaponEntry> entry = r.Entry((*it)[i], path, guns);
-                if (entry && out.Find(entry->id)) {
-                    r.Fault(path + "/id", "'" + entry->id + "' is used twice; this one left out");
-                    entry.reset();
-                }
-                if (!entry && guns) {
-                    // Keep the slot so the store's later guns keep their numbers.
-                    WeaponEntry hole;
-                    hole.id = "unusable_" + std::to_string(i);
-                    hole.name = hole.id;
-                    hole.valid = false;
-                    entry = std::move(hole);
-                    r.Fault(path, "left out; its slot stays empty");
-                }
-                if (entry) (guns ? out.guns_ : out.grenades_).push_back(std::move(*entry));
+            if (!entry && guns) {
+                // Keep the slot so the store's later guns keep their numbers.
+                WeaponEntry hole;
+                hole.id = "unusable_" + std::to_string(i);
+                hole.name = hole.id;
+                hole.valid = false;
+                entry = std::move(hole);
+                report.Fault(path, "left out; its slot stays empty");
             }
-        } else {
-            r.Fault("/" + key, "unknown key, ignored");
+            if (entry) (guns ? out.guns_ : out.grenades_).push_back(std::move(*entry));
         }
     }
-    out.faults_ = r.faults;
+    root.Finish();
+    out.faults_ = report.faultCount();
     return out;
 }
 
@@ -387,15 +345,13 @@ void WeaponCatalog::Set(WeaponCatalog catalog) {
 
 void WeaponCatalog::Reload() {
     const std::filesystem::path path = ContentFolder::Path() / kFileName;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("{}: cannot be read; no weapons beyond the empty hands", path.string());
-        Set(WeaponCatalog{});
+    JsonReport report(kFileName);
+    const std::optional<std::string> text = JsonText::ReadBytes(path, report);
+    if (!text) {
+        Set(WeaponCatalog{});  // no weapons beyond the empty hands
         return;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    Set(Parse(text.str(), kFileName));
+    Set(Parse(*text, kFileName));
 }
 
 const WeaponEntry* WeaponCatalog::Gun(int item) const {
