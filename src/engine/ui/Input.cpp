@@ -49,7 +49,9 @@ const std::vector<std::string> kDefaultButtons = {"Left",
                                                   "Select Weapon 8",
                                                   "Select Weapon 9",
                                                   "Select Weapon 0",
-                                                  "HealthRecover"};
+                                                  "HealthRecover",
+                                                  "Plant Charge",
+                                                  "Leave Planting"};
 const std::vector<std::string> kDefaultAxes = {
     "Joystick Move X", "Joystick Move Y", "Joystick Look X",    "Joystick Look Y",
     "Mouse X",         "Mouse Y",         "Mouse Scroll Wheel", "Xbox R Trigger",

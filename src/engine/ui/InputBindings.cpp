@@ -171,6 +171,8 @@ InputBindings InputBindings::Defaults() {
     }
     key("Pause", {"Escape"});
     key("HealthRecover", {"H"});
+    key("Plant Charge", {"T"});
+    key("Leave Planting", {"X"});
 
     pad("Jump", "a");
     pad("Crouch", "b");
@@ -182,6 +184,8 @@ InputBindings InputBindings::Defaults() {
     pad("Use", "rightstick");
     pad("Pause", "start");
     pad("Toggle Camera", "back");
+    pad("Plant Charge", "x");
+    pad("Leave Planting", "b");
 
     b.padAxes_["Joystick Move X"] = *ReadPadAxis("leftx");
     b.padAxes_["Joystick Move Y"] = *ReadPadAxis("-lefty");

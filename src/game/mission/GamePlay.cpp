@@ -1,5 +1,7 @@
 #include "game/mission/GamePlay.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -65,6 +67,13 @@ void GamePlay::Start() {
     GlobalConstant::isPartnerAIActive = false;
     GlobalConstant::isPartnerDie = false;
     GlobalConstant::deathCountPartner = 0;
+    // A mission restarted in planting mode or during a countdown starts clean: nothing planted,
+    // no point chosen, every point free to offer planting.
+    GlobalConstant::C4DestroyTime = 0;
+    GlobalConstant::isInC4State = false;
+    GlobalConstant::isC4buttonPress = false;
+    GlobalConstant::c4pointId = -1;
+    detonated_.assign(C4PointList.size(), false);
 
     isRun = false;
     recoverhealthCount = 0;
@@ -150,26 +159,37 @@ void GamePlay::CountdownRule() {
 void GamePlay::Detonate() {
     Show(TimerObj, false);
     GlobalConstant::C4Exlosion = true;
-    ++GlobalConstant::totalc4exploded;
-    const int id = GlobalConstant::c4pointId;
-    if (id >= 0 && static_cast<size_t>(id) < C4PointList.size()) {
-        Show(C4PointList[static_cast<size_t>(id)], false);
-    } else {
-        Log::Error("GamePlay: demolition point {} has no entry in C4PointList ({} entries)", id,
-                   C4PointList.size());
-    }
     GlobalConstant::isInC4State = false;
-    if (id >= 0 && static_cast<size_t>(id) < Walls.size()) {
-        if (GameObject* wall = Walls[static_cast<size_t>(id)]) MissionBridge::ReleaseBodies(*wall);
-    } else {
-        Log::Error("GamePlay: demolition point {} has no entry in Walls ({} entries)", id,
-                   Walls.size());
-    }
     GlobalConstant::isPartnerAIActive = true;
+    const int id = GlobalConstant::c4pointId;
+    if (id < 0 || static_cast<size_t>(id) >= C4PointList.size() ||
+        static_cast<size_t>(id) >= Walls.size()) {
+        Log::Error(
+            "GamePlay: demolition point {} has no entry in C4PointList ({}) or Walls ({}); "
+            "the charge is not counted",
+            id, C4PointList.size(), Walls.size());
+        return;
+    }
+    // A point brought down once counts once, whatever is planted there again.
+    if (PointDetonated(id)) return;
+    if (detonated_.size() < C4PointList.size()) detonated_.resize(C4PointList.size(), false);
+    detonated_[static_cast<size_t>(id)] = true;
+    ++GlobalConstant::totalc4exploded;
+    Show(C4PointList[static_cast<size_t>(id)], false);
+    if (GameObject* wall = Walls[static_cast<size_t>(id)]) MissionBridge::OpenWall(*wall);
+}
+
+bool GamePlay::PointDetonated(int id) const {
+    return id >= 0 && static_cast<size_t>(id) < detonated_.size() &&
+           detonated_[static_cast<size_t>(id)];
 }
 
 void GamePlay::PlantingRule() {
     if (!isClickOnC4 || GlobalConstant::isC4buttonPress) return;
+    // One press starts one planting: left set, the press would plant again at the next point
+    // the player stands in once this charge has gone off.
+    isClickOnC4 = false;
+    if (!anim) anim = MissionBridge::PlantingHands(playerWeapons);
     MissionBridge::StartPlantingAnimation(playerWeapons);
     if (isStarttext) return;
     MissionBridge::DrawCharge(playerWeapons);
@@ -190,12 +210,7 @@ Sequence GamePlay::PlayText() {
     Show(c4ReadyBtn, false);
     if (anim) anim->SetBool("IsDrop", true);
     Show(c4ActivationBtn, false);
-    if (GameObject* player = scene().FindWithTag("Player")) {
-        if (Templates::Has(C4Model)) {
-            Templates::Instantiate(
-                scene(), C4Model, player->transform().position() + Vec3::up * 3.0f, Quat::identity);
-        }
-    }
+    DropCharge();
     MissionBridge::PutChargeAway(playerWeapons);
     Show(TimerObj, true);
     GlobalConstant::C4DestroyTime = kCountdown;
@@ -203,6 +218,24 @@ Sequence GamePlay::PlayText() {
     Show(c4ActivationBtn, false);
     Show(btnChangeToGunControll, false);
     SetPlantingControls(true);
+    // This charge is down: the next point may be planted once it has gone off.
+    isStarttext = false;
+}
+
+// The charge is let go kChargeDrop above the player, or just under a lower ceiling: dropped
+// through a floor it would land, and blow, in the room above.
+void GamePlay::DropCharge() {
+    GameObject* player = scene().FindWithTag("Player");
+    if (!player) return;
+    if (!Templates::Has(C4Model)) {
+        Log::Error("GamePlay: no template '{}' for the charge; nothing is dropped", C4Model);
+        return;
+    }
+    const glm::vec3 from = player->transform().position();
+    const float height = MissionBridge::ClearanceAbove(*player, kChargeDrop + kCeilingGap);
+    const float drop = std::min(kChargeDrop, height - kCeilingGap);
+    Templates::Instantiate(scene(), C4Model, from + Vec3::up * std::max(drop, 0.0f),
+                           Quat::identity);
 }
 
 void GamePlay::GameSuccessPannel() {
@@ -255,4 +288,5 @@ void GamePlay::HealPlayer(float amount) {
 
 void GamePlay::SetPlantingControls(bool on) {
     MissionBridge::SetPlantingControls(touchController, on);
+    if (input) input->actionsOff = !on;
 }

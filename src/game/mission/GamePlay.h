@@ -19,7 +19,6 @@
 class Animator;
 class AudioSource;
 class FPSPlayer;
-class InputControl;
 class MoneyCounterAdd;
 class PlayerWeapons;
 class Slider;
@@ -85,7 +84,7 @@ class GamePlay : public Component {
     bool isRunSuccess = false;   // the success step is scheduled, or the failure panel is open
     bool isExploded = false;     // a countdown is running
     bool isClickOnC4 = false;    // the ready control was pressed
-    bool isStarttext = false;    // the planting sequence was started in this scene
+    bool isStarttext = false;    // a planting sequence is under way (cleared when it drops)
     int coins = 0;               // chest bonus of this mission, coins
 
     // A health kit was used on the current press of the health control; the input component,
@@ -100,6 +99,8 @@ class GamePlay : public Component {
     static constexpr float kCountdown = 15;       // game seconds from placing a charge
     static constexpr float kTypingStep = 0.3f;    // game seconds per typed character
     static constexpr float kMusicVolume = 0.06f;  // background music under play, 0..1
+    static constexpr float kChargeDrop = 3.0f;    // m above the player the charge is let go
+    static constexpr float kCeilingGap = 0.3f;    // m kept under a ceiling lower than that
 
     void Awake() override;
     void Start() override;
@@ -121,11 +122,15 @@ class GamePlay : public Component {
     // The planting sequence: types the code, drops the charge, starts the countdown.
     Sequence PlayText();
 
+    // The charge of demolition point `id` has gone off (each point counts once).
+    bool PointDetonated(int id) const;
+
   private:
     void HealthKitRule();
     void CountdownRule();
     void PlantingRule();
     void Detonate();
+    void DropCharge();
     float PlayerHitPoints() const;
     void HealPlayer(float amount);
     void SetPlantingControls(bool on);
@@ -143,4 +148,6 @@ class GamePlay : public Component {
     void WatchVideoHealth();
     void WatchVideoGranade();
     void NotNow();
+
+    std::vector<bool> detonated_;  // by point id
 };

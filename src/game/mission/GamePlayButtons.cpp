@@ -111,6 +111,9 @@ void GamePlay::Next() {
 void GamePlay::C4Ready() {
     SetPlantingControls(false);
     Show(c4ReadyBtn, false);
+    // While planting: the arming readout and the way back to the gun.
+    Show(c4ActivationBtn, true);
+    Show(btnChangeToGunControll, true);
     GlobalConstant::isInC4State = true;
     ClickSound();
     isClickOnC4 = true;

@@ -2,7 +2,12 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/StoreLinks.h"
@@ -14,29 +19,6 @@
 #include "game/combat/weapons/PlayerWeapons.h"
 
 namespace {
-// The weapons take on the demolition charge over time; each call is made once the weapons offer
-// the member it needs, and skipped (as a missing optional piece) until then.
-template <typename Weapons>
-void StartPlanting(Weapons* weapons) {
-    if constexpr (requires { weapons->C4anim->SetBool("Start", true); }) {
-        if (weapons && weapons->C4anim) weapons->C4anim->SetBool("Start", true);
-    }
-}
-
-template <typename Weapons>
-void ChargeOn(Weapons* weapons) {
-    if constexpr (requires { weapons->C4On(); }) {
-        if (weapons) weapons->C4On();
-    }
-}
-
-template <typename Weapons>
-void ChargeOff(Weapons* weapons) {
-    if constexpr (requires { weapons->C4Off(); }) {
-        if (weapons) weapons->C4Off();
-    }
-}
-
 void Switch(TouchControl* control, bool on) {
     if (!control) return;
     control->SetHidden(!on);
@@ -69,15 +51,19 @@ bool MissionBridge::HealthKitPressed(const InputControl* input) {
 }
 
 void MissionBridge::StartPlantingAnimation(PlayerWeapons* weapons) {
-    StartPlanting(weapons);
+    if (weapons && weapons->C4anim) weapons->C4anim->SetBool("Start", true);
 }
 
 void MissionBridge::DrawCharge(PlayerWeapons* weapons) {
-    ChargeOn(weapons);
+    if (weapons) weapons->C4On();
 }
 
 void MissionBridge::PutChargeAway(PlayerWeapons* weapons) {
-    ChargeOff(weapons);
+    if (weapons) weapons->C4Off();
+}
+
+Animator* MissionBridge::PlantingHands(const PlayerWeapons* weapons) {
+    return weapons ? weapons->C4anim : nullptr;
 }
 
 void MissionBridge::SetPlantingControls(TouchController* controls, bool on) {
@@ -86,9 +72,24 @@ void MissionBridge::SetPlantingControls(TouchController* controls, bool on) {
     for (int zone = 1; zone <= 6; ++zone) Switch(controls->GetZone(zone), on);
 }
 
-void MissionBridge::ReleaseBodies(GameObject& root) {
+float MissionBridge::ClearanceAbove(GameObject& player, float upTo) {
+    PhysicsWorld* world = PhysicsWorld::Of(player.scene());
+    if (!world) return upTo;
+    // Level geometry and props; not the player's own layers, rays-ignored things or triggers.
+    constexpr uint32_t kCeilings = ~((1u << 2) | (1u << 8) | (1u << 11) | (1u << 20));
+    RaycastHit hit;
+    if (Physics::Raycast(*world, player.transform().position(), Vec3::up, hit, upTo, kCeilings,
+                         QueryTriggerInteraction::Ignore))
+        return hit.distance;
+    return upTo;
+}
+
+void MissionBridge::OpenWall(GameObject& root) {
     for (Rigidbody* body : root.GetComponentsInChildren<Rigidbody>(true))
         body->SetIsKinematic(false);
+    // The breach is open: soldiers may path through where the wall stood.
+    for (NavMeshObstacle* obstacle : root.GetComponentsInChildren<NavMeshObstacle>(true))
+        obstacle->SetEnabled(false);
 }
 
 void MissionBridge::OpenAppDetailsPage() {

@@ -2,6 +2,7 @@
 // The mission's calls into the player rig, the weapons, the touch kit and physics, in one place.
 // Each call skips its step when that piece is missing from the scene (a missing optional piece
 // never stops the mission's rules).
+class Animator;
 class FPSPlayer;
 class GameObject;
 class InputControl;
@@ -26,8 +27,14 @@ class MissionBridge {
     // Movement stick 0 and touch zones 1 to 6: shown and delivering input, or hidden and quiet.
     static void SetPlantingControls(TouchController* controls, bool on);
 
-    // Every physics body under root stops being held and moves under physics.
-    static void ReleaseBodies(GameObject& root);
+    static Animator* PlantingHands(const PlayerWeapons* weapons);  // null without the charge
+
+    // Metres of free space straight above the player's body, at most upTo.
+    static float ClearanceAbove(GameObject& player, float upTo);
+
+    // A demolition wall at its blast: every physics body under root stops being held and moves
+    // under physics, and the wall's navmesh cut is removed.
+    static void OpenWall(GameObject& root);
 
     static void OpenAppDetailsPage();
 };

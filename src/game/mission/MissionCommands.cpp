@@ -4,12 +4,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Console.h"
 #include "engine/core/SceneManager.h"
 #include "game/mission/GamePlay.h"
 #include "game/mission/MissionAim.h"
 #include "game/mission/MissionContent.h"
+#include "game/mission/TargetPlace.h"
 #include "game/state/GlobalConstant.h"
 
 namespace {
@@ -67,6 +69,24 @@ std::string MissionCommands::State() {
     return "playing";
 }
 
+std::string MissionCommands::Charge() {
+    Scene* scene = SceneManager::Get().active();
+    const GamePlay* gp = scene ? scene->FindObjectOfType<GamePlay>(true) : nullptr;
+    if (!gp) return "none";
+    if (GlobalConstant::C4DestroyTime > 0) return "counting";
+    if (GlobalConstant::isInC4State || gp->isStarttext) return "planting";
+    std::vector<TargetPlace*> places;
+    scene->FindObjectsOfType(places);
+    for (const TargetPlace* place : places) {
+        if (!place->isActiveAndEnabled() || !place->playerInside()) continue;
+        if (place->Detonated()) return "detonated";
+        if (place->id == GlobalConstant::c4pointId && gp->c4ReadyBtn &&
+            gp->c4ReadyBtn->activeInHierarchy())
+            return "offered";
+    }
+    return "none";
+}
+
 void MissionCommands::Register() {
     Console& console = Console::Get();
     console.Register("level", "level N", "starts level N (zero-based)", StartLevel);
@@ -76,7 +96,12 @@ void MissionCommands::Register() {
         const LevelData* level = MissionContent::Catalog().Find(GlobalConstant::selectedlevel);
         return level ? level->name : std::string("(none)");
     });
+    console.RegisterVar("level.charges", [] {
+        const LevelData* level = MissionContent::Catalog().Find(GlobalConstant::selectedlevel);
+        return level ? std::to_string(level->Numc4explosion) : std::string("(none)");
+    });
     console.RegisterVar("mission.state", [] { return State(); });
+    console.RegisterVar("mission.charge", [] { return Charge(); });
     console.Register("aim", "aim enemy | aim X Y Z",
                      "turns the view toward the nearest enemy soldier in plain sight, or toward "
                      "a point (metres)",

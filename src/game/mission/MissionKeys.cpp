@@ -30,10 +30,22 @@ void MissionKeys::Update() {
             gp.BtnClick("btnPasue");
         }
     }
+    PlantingKeys();
     if (!menuKeys) return;
     const bool open = PanelOpen();
     if (menuKeys->enabled() != open) {
         menuKeys->SetEnabled(open);
         if (!open && menuKeys->highlight) menuKeys->highlight->gameObject().SetActive(false);
+    }
+}
+
+// The demolition controls answer their keys only while they are on screen, as a touch would.
+void MissionKeys::PlantingKeys() {
+    GamePlay& gp = *controller;
+    if (PanelOpen()) return;
+    if (Input::GetButtonDown("Plant Charge") && Shown(gp.c4ReadyBtn)) {
+        gp.BtnClick("btnC4Ready");
+    } else if (Input::GetButtonDown("Leave Planting") && Shown(gp.btnChangeToGunControll)) {
+        gp.BtnClick("btnChangeToGunControll");
     }
 }

@@ -4,6 +4,9 @@
 // leave it alone (their buttons decide). While any of these panels is open the menu keyboard
 // moves a highlight between its buttons and presses them; during play it is off, so the
 // movement and jump keys only move the player.
+//
+// At a demolition point the planting keys ("Plant Charge", "Leave Planting") press the ready
+// control and the way back to the gun while those are shown.
 #include "engine/core/Component.h"
 
 class GamePlay;
@@ -18,4 +21,5 @@ class MissionKeys : public Component {
 
   private:
     bool PanelOpen() const;
+    void PlantingKeys();
 };

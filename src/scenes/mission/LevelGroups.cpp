@@ -4,6 +4,7 @@
 
 #include "engine/core/Maths.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +15,7 @@
 #include "game/mission/AIPartnerWallSeenController.h"
 #include "game/mission/CoinsHandlers.h"
 #include "game/mission/RandomExplosion.h"
+#include "game/mission/TargetPlace.h"
 #include "game/mission/WaterLevelFail.h"
 #include "game/mission/content/LevelCatalog.h"
 #include "scenes/mission/EnvironmentModels.h"
@@ -23,6 +25,7 @@
 
 namespace {
 constexpr int kPropLayer = 0;
+constexpr int kIgnoreRaycastLayer = 2;          // shots and sight pass through trigger volumes
 constexpr float kWallPartMass = 40.0f;          // kilograms per wall block
 const glm::vec3 kChestReach{0.8f, 0.6f, 0.8f};  // m the chest's trigger stands out round it
 constexpr float kDamageZoneTick = 1.0f;         // s between hurts: damagePerSecond each
@@ -80,6 +83,18 @@ void AddDemolition(Scene& scene, GameObject& group, const LevelData& level, Leve
                {0.88f, 0.69f, 0.16f, 1}, "c4.marker");
         out.c4Markers.push_back(&marker);
 
+        // The volume the player plants from stands on the point, beside the marker: hiding the
+        // marker at the blast leaves the volume to tell the player there is nothing more to do.
+        GameObject& volume =
+            scene.CreateGameObject(fmt::format("TargetPlace_{}", id), &group.transform());
+        volume.SetLayer(kIgnoreRaycastLayer);
+        volume.transform().SetPosition(point.position);
+        volume.AddComponent<BoxCollider>(point.size, glm::vec3(0, point.size.y * 0.5f, 0))
+            .SetIsTrigger(true);
+        TargetPlace& place = volume.AddComponent<TargetPlace>();
+        place.id = static_cast<int>(id);
+        out.targets.push_back(&place);
+
         // Each block is a body held still until its charge goes off.
         GameObject& wall = scene.CreateGameObject(fmt::format("Wall_{}", id), &group.transform());
         int part = 0;
@@ -98,6 +113,8 @@ void AddDemolition(Scene& scene, GameObject& group, const LevelData& level, Leve
             Rigidbody& body = go.AddComponent<Rigidbody>();
             body.SetMass(kWallPartMass);
             body.SetIsKinematic(true);
+            // Cut out of the navmesh while it stands: soldiers go round, not through.
+            go.AddComponent<NavMeshObstacle>().carve = true;
         }
         out.walls.push_back(&wall);
     }

@@ -8,6 +8,7 @@
 class GameObject;
 class LevelCatalog;
 class Scene;
+class TargetPlace;
 class Transform;
 
 struct LevelGroups {
@@ -15,6 +16,7 @@ struct LevelGroups {
     std::vector<Transform*> playerStarts;  // one per level
     std::vector<GameObject*> c4Markers;    // by demolition point id
     std::vector<GameObject*> walls;        // by demolition point id
+    std::vector<TargetPlace*> targets;     // each point's volume, by demolition point id
     GameObject* partner1 = nullptr;        // partners of the level being played
     GameObject* partner2 = nullptr;
 

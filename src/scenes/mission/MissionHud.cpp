@@ -164,8 +164,12 @@ void BuildPlayHud(Layout& ui, Transform& canvas, GamePlay& gp) {
     // Demolition controls, left of centre above the movement stick; shown by the points.
     gp.c4ReadyBtn =
         &ui.ButtonNamed("btnC4Ready", hud, Anchor::Bottom, {-130, -200}, {220, 80}, "PLANT");
-    gp.c4ActivationBtn =
-        &ui.Box("c4ActivationBtn", hud, Anchor::Bottom, {130, -200}, {220, 80}, kButtonQuiet);
+    // While planting, the arming readout stands where the ready control was.
+    GameObject& arming =
+        ui.Box("c4ActivationBtn", hud, Anchor::Bottom, {-130, -200}, {220, 80}, kButtonQuiet);
+    ui.Label("ArmingLabel", arming.transform(), Anchor::Center, {0, 0}, {220, 80}, "ARMING", 28,
+             TextAnchor::MiddleCenter, kGold);
+    gp.c4ActivationBtn = &arming;
     gp.btnChangeToGunControll = &ui.ButtonNamed("btnChangeToGunControll", hud, Anchor::Bottom,
                                                 {130, -200}, {220, 80}, "GUN", kButtonQuiet);
     for (GameObject* control : {gp.c4ReadyBtn, gp.c4ActivationBtn, gp.btnChangeToGunControll})

@@ -19,6 +19,7 @@
 #include "game/mission/MissionBridge.h"
 #include "game/mission/MissionCommands.h"
 #include "game/mission/MissionContent.h"
+#include "game/mission/TargetPlace.h"
 #include "game/state/GameData.h"
 #include "game/state/GlobalConstant.h"
 #include "scenes/SoundManagerBuilder.h"
@@ -124,6 +125,10 @@ void BuildMissionScene(Scene& scene) {
     controller.typeSoundClip = AudioClip::Load("sounds/type_key.wav");
     MissionHud::Build(scene, controller);
     controller.txt = &CodeDisplay(scene, player);
+    for (TargetPlace* place : groups.targets) {
+        place->C4Button = controller.c4ReadyBtn;
+        place->controller = &controller;
+    }
 
     if (!level)
         Log::Error("GamePlay: level {} does not exist ({} levels); nothing to play", playing,

@@ -18,6 +18,8 @@
 #include "game/combat/npc/NPCAttack.h"
 #include "game/combat/npc/NpcKind.h"
 #include "game/combat/npc/VexObjectPool.h"
+#include "game/combat/props/ExplosiveObject.h"
+#include "game/mission/C4controller.h"
 #include "game/mission/HeliGenObj.h"
 #include "game/mission/HelicopterFlight.h"
 #include "game/mission/ParachuteController.h"
@@ -26,9 +28,11 @@
 #include "game/mission/content/LevelData.h"
 #include "scenes/mission/EnvironmentModels.h"
 #include "scenes/npc/NpcTemplates.h"
+#include "scenes/weapons/WeaponModels.h"
 
 namespace {
 constexpr const char* kExplosionTemplate = "Mission/explosion";
+constexpr const char* kChargeTemplate = "C4";  // GamePlay::C4Model
 constexpr int kExplosionCopies = 4;  // shells in flight at once: one every 3 s, 2.5 s each
 
 // A paratrooper under its canopy sinks at about g / drag: 9.81 / 2 ≈ 5 m/s.
@@ -39,6 +43,25 @@ const glm::vec3 kCanopySize{4.5f, 0.9f, 4.5f};  // m
 constexpr float kCanopyHeight = 4.2f;           // m above the boots
 
 const glm::vec3 kHeliBody{3.0f, 3.0f, 13.0f};  // m, the collider round fuselage and tail
+
+constexpr int kIgnoreRaycastLayer = 2;
+constexpr uint32_t kBlastMask = (1u << 0) | (1u << 1) | (1u << 11) | (1u << 13);
+const glm::vec3 kChargeSize{0.26f, 0.09f, 0.16f};  // m
+constexpr float kChargeMass = 1.5f;                // kg
+constexpr float kChargeDamage = 400.0f;            // hit points at the centre
+constexpr float kChargeRadius = 9.0f;              // m
+constexpr float kChargeForce = 20.0f;              // push per kilogram of each body, N·s/kg
+
+AudioSource& Source3D(GameObject& go, const char* clip, float maxDistance) {
+    AudioSource& s = go.AddComponent<AudioSource>();
+    s.clip = AudioClip::Load(std::string("sounds/") + clip + ".wav");
+    s.playOnAwake = false;
+    s.spatialBlend = 1.0f;
+    s.minDistance = 3.0f;
+    s.maxDistance = maxDistance;
+    s.rolloffMode = AudioRolloffMode::Linear;
+    return s;
+}
 
 GameObject& Visual(Scene& scene, Transform& parent, std::shared_ptr<Mesh> mesh, const glm::vec3& at,
                    const glm::vec3& size, const glm::vec4& colour, const std::string& material) {
@@ -84,6 +107,37 @@ GameObject& Explosion(Scene& scene) {
 
     // Made switched off: the pool's copies wait, and activating one sets it off.
     go.SetActive(false);
+    return go;
+}
+
+// The planted charge: a small block that falls under physics, ticks, and blows up harder and
+// wider than a barrel. It lies on the rays-ignored layer, so shots, sight lines and other blasts
+// pass it by: only its countdown sets it off.
+GameObject& PlantedCharge(Scene& scene) {
+    GameObject& go = scene.CreateGameObject("C4");
+    go.SetLayer(kIgnoreRaycastLayer);
+    Rigidbody& body = go.AddComponent<Rigidbody>();
+    body.SetMass(kChargeMass);
+    body.SetAngularDrag(0.5f);
+    go.AddComponent<BoxCollider>(kChargeSize);
+    GameObject& model = scene.CreateGameObject("Model", &go.transform());
+    model.AddComponent<MeshRenderer>(WeaponModels::ViewModel("c4"), WeaponModels::Solid());
+
+    AudioSource& tick = Source3D(go, "c4_tick", 40.0f);
+    tick.loop = true;
+    AudioSource& blast = Source3D(go, "explosion_large", 300.0f);
+
+    ExplosiveObject& explosive = go.AddComponent<ExplosiveObject>();
+    explosive.hitPoints = 1.0f;
+    explosive.explosionDamage = kChargeDamage;
+    explosive.radius = kChargeRadius;
+    explosive.blastForce = kChargeForce;
+    explosive.blastMask = kBlastMask;
+    explosive.aSource = &blast;
+
+    C4controller& charge = go.AddComponent<C4controller>();
+    charge.source = &tick;
+    charge.clip2 = AudioClip::Load("sounds/c4_warning.wav");
     return go;
 }
 
@@ -175,6 +229,7 @@ std::string ParachuteTemplateName(std::string_view kind, int faction) {
 
 void RegisterMissionTemplates() {
     Templates::Register(kExplosionTemplate, Explosion);
+    Templates::Register(kChargeTemplate, PlantedCharge);
     for (const NpcKind& kind : NpcKinds::All()) {
         if (kind.tag == "NPC") continue;  // partners do not jump
         for (int faction : {2, 3}) {

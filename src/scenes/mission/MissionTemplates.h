@@ -3,6 +3,9 @@
 //   "Mission/explosion"                  a shell landing, made inactive: the object pool hands
 //                                        it out (entry RandomExplosion::kPoolEntry) and
 //                                        activating it sets it off
+//   "C4"                                 the planted charge: falls under physics, ticks
+//                                        (C4controller) and blows up on the countdown's end
+//                                        through its ExplosiveObject
 //   "Mission/parachute/<kind>/faction<N>" a soldier of that kind and side coming down under a
 //                                        canopy, its agent, behaviour, hit points and gun off
 //                                        until it lands (ParachuteController)

@@ -94,3 +94,36 @@ std::shared_ptr<const AnimatorController> Controller() {
     return controller;
 }
 }  // namespace WeaponAnimation
+
+namespace WeaponAnimation {
+std::shared_ptr<const AnimatorController> ChargeController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        auto c = std::make_shared<AnimatorController>("ChargeInHand");
+        c->AddParameter("Ready", AnimatorParameterType::Trigger);
+        c->AddParameter("Start", AnimatorParameterType::Bool);
+        c->AddParameter("IsDrop", AnimatorParameterType::Bool);
+        // Keying in: the charge tilts up toward the eyes and bobs with each key press.
+        const Offset keying{{-0.02f, 0.03f, 0.02f}, {-25.0f, 8.0f, 0.0f}};
+        c->AddState("Idle", 1.0f, true).SetPose(Pose([](float) { return kRest; }));
+        c->AddState("Ready", 0.35f, false).SetPose(Pose([](float t) {
+            return Mix(kLowered, kRest, EaseOut(t));
+        }));
+        c->AddState("Arm", 0.3f, true).SetPose(Pose([keying](float t) {
+            Offset o = keying;
+            o.position.y -= 0.006f * Bump(t);
+            return o;
+        }));
+        c->AddState("Drop", 0.4f, false).SetPose(Pose([keying](float t) {
+            return Mix(keying, kLowered, EaseOut(t));
+        }));
+        c->SetDefaultState("Idle");
+        c->AddAnyStateTransition("Drop").When("IsDrop", Mode::True).Blend(0.05f);
+        c->AddAnyStateTransition("Ready").When("Ready", Mode::Trigger).ToSelf(true).Blend(0.05f);
+        c->AddTransition("Ready", "Arm").When("Start", Mode::True).ExitTime(1.0f).Blend(0.1f);
+        c->AddTransition("Ready", "Idle").ExitTime(1.0f);
+        c->AddTransition("Idle", "Arm").When("Start", Mode::True).Blend(0.1f);
+        return std::shared_ptr<const AnimatorController>(std::move(c));
+    }();
+    return controller;
+}
+}  // namespace WeaponAnimation

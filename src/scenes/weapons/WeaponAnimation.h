@@ -9,4 +9,9 @@ class AnimatorController;
 
 namespace WeaponAnimation {
 std::shared_ptr<const AnimatorController> Controller();
-}
+
+// The charge in the hands while planting: "Ready" raises it, the bool "Start" (set by the
+// mission when planting starts) keys in the code, the bool "IsDrop" lowers it as it is let go.
+// Deactivating the charge resets both bools for the next planting.
+std::shared_ptr<const AnimatorController> ChargeController();
+}  // namespace WeaponAnimation

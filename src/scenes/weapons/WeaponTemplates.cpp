@@ -148,7 +148,7 @@ GameObject& ChargeInHand(Scene& scene) {
     GameObject& m = scene.CreateGameObject("Model", &go.transform());
     m.AddComponent<MeshRenderer>(WeaponModels::ViewModel("c4"), WeaponModels::Solid()).castShadows =
         false;
-    m.AddComponent<Animator>(WeaponAnimation::Controller());
+    m.AddComponent<Animator>(WeaponAnimation::ChargeController());
     OnWeaponLayer(go);
     return go;
 }

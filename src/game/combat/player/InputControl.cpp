@@ -121,4 +121,14 @@ void InputControl::Update() {
               xboxDpadLeftPress, xboxDpadRightPress, xbdpLstate, xbdpRstate);
     DpadEdges(Input::GetAxisRaw("Xbox Dpad Y"), xboxDpadDownHold, xboxDpadUpHold, xboxDpadDownPress,
               xboxDpadUpPress, xbdpDstate, xbdpUstate);
+    if (actionsOff) QuietForPlanting();
+}
+
+void InputControl::QuietForPlanting() {
+    leftHold = rightHold = forwardHold = backHold = false;
+    moveXButton = moveYButton = moveX = moveY = 0.0f;
+    moveInput = glm::vec2(0.0f);
+    fireHold = zoomHold = zoomPress = false;
+    jumpHold = jumpPress = crouchHold = proneHold = sprintHold = false;
+    reloadPress = grenadeHold = meleePress = false;
 }

@@ -16,6 +16,9 @@ class InputControl : public Component {
     Control control = Control::PC;
     FPSPlayer* FPSPlayerComponent = nullptr;  // the player on this object, taken at start
     float deadzone = 0.2f;                    // stick dead zone, fraction of full deflection
+    // Planting a charge: movement and the action controls give nothing, as the touch kit's
+    // stick and action zones do while they are switched off; looking around stays.
+    bool actionsOff = false;
 
     bool leftHold = false, rightHold = false, forwardHold = false, backHold = false;
     float moveXButton = 0.0f, moveYButton = 0.0f;  // -1, 0 or 1 from the movement buttons
@@ -61,6 +64,7 @@ class InputControl : public Component {
     void Update() override;
 
   private:
+    void QuietForPlanting();
     static void DpadEdges(float axis, bool& negHold, bool& posHold, bool& negPress, bool& posPress,
                           bool& negLatch, bool& posLatch);
 };
