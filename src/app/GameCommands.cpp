@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 
 #include "engine/anim/AnimModule.h"
@@ -20,12 +19,6 @@
 
 namespace {
 EngineOptions ToEngineOptions(const AppOptions& o);
-template <typename T>
-bool Parse(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
 
 void PrefsCommand(const Console::Args& a) {
     Console& c = Console::Get();
@@ -44,14 +37,13 @@ void PrefsCommand(const Console::Args& a) {
     if (verb == "set" && a.size() == 4) {
         const std::string& type = a[2];
         if (type == "int") {
-            int v = 0;
-            if (!Parse(a[3], v)) return c.Print(fmt::format("prefs set: '{}' is not an int", a[3]));
-            prefs.SetInt(a[1], v);
+            const auto v = Console::Int(a, 3);
+            if (!v) return c.Usage("prefs");
+            prefs.SetInt(a[1], *v);
         } else if (type == "float") {
-            float v = 0;
-            if (!Parse(a[3], v) || !std::isfinite(v))
-                return c.Print(fmt::format("prefs set: '{}' is not a float", a[3]));
-            prefs.SetFloat(a[1], v);
+            const auto v = Console::Float(a, 3);
+            if (!v) return c.Usage("prefs");
+            prefs.SetFloat(a[1], *v);
         } else if (type == "string") {
             prefs.SetString(a[1], a[3]);
         } else {
@@ -78,10 +70,9 @@ void PrefsCommand(const Console::Args& a) {
         if (a[1] == "set") {
             std::vector<int> values;
             for (size_t i = 3; i < a.size(); ++i) {
-                int v = 0;
-                if (!Parse(a[i], v))
-                    return c.Print(fmt::format("prefs intarray set: '{}' is not an int", a[i]));
-                values.push_back(v);
+                const auto v = Console::Int(a, i);
+                if (!v) return c.Usage("prefs");
+                values.push_back(*v);
             }
             PrefsArrayCodec::SetIntArray(a[2], values);
             return c.Print(fmt::format("{} = [{}]", a[2], fmt::join(values, ", ")));

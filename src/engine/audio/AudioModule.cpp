@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "engine/audio/AudioDevice.h"
@@ -18,11 +17,9 @@ void RegisterConsoleVars() {
     c.RegisterVar(
         "audio.volume", [] { return fmt::format("{}", AudioListener::volume); },
         [](const std::string& text) {
-            float v = 0.0f;
-            const char* end = text.data() + text.size();
-            auto [ptr, ec] = std::from_chars(text.data(), end, v);
-            if (ec != std::errc() || ptr != end || !std::isfinite(v)) return false;
-            AudioListener::volume = std::clamp(v, 0.0f, 1.0f);
+            const auto v = Console::ParseFloat(text);
+            if (!v) return false;
+            AudioListener::volume = std::clamp(*v, 0.0f, 1.0f);
             return true;
         });
     c.RegisterVar("audio.playing", [] { return fmt::format("{}", AudioSource::playingCount()); });

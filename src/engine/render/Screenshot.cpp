@@ -54,7 +54,7 @@ void Screenshot::RegisterCommand() {
                             "saves the next drawn frame as a PNG file",
                             [](const Console::Args& args) {
                                 Console& c = Console::Get();
-                                if (args.size() != 1) return c.Print("usage: screenshot FILE");
+                                if (!Console::Count(args, 1)) return c.Usage("screenshot");
                                 if (!Capture(args[0])) c.Print("not available");
                             });
 }

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -72,13 +71,6 @@ std::string Describe(const Component& c) {
     return {};
 }
 
-std::optional<float> ParseFloat(const std::string& text) {
-    float v = 0.0f;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
 }  // namespace
 
 void UiCommands::Register() {
@@ -93,7 +85,7 @@ void UiCommands::Register() {
 }
 
 void UiCommands::Press(const std::vector<std::string>& args) {
-    if (args.size() != 1) return Print("press: expected one button name, e.g. 'press btnPlay'");
+    if (!Console::Count(args, 1)) return Console::Get().Usage("press");
     const std::string& name = args[0];
     const std::vector<UiNode> nodes = UiLayout::Build();
     const UiNode* found = nullptr;
@@ -125,8 +117,7 @@ void UiCommands::Press(const std::vector<std::string>& args) {
 }
 
 void UiCommands::InputCommand(const std::vector<std::string>& args) {
-    if (args.size() != 2)
-        return Print("input: expected NAME down|up|tap or AXIS VALUE, e.g. 'input Fire tap'");
+    if (!Console::Count(args, 2)) return Console::Get().Usage("input");
     const std::string& name = args[0];
     const std::string& verb = args[1];
     if (verb == "down" || verb == "up" || verb == "tap") {
@@ -143,8 +134,9 @@ void UiCommands::InputCommand(const std::vector<std::string>& args) {
                          ? fmt::format("input {}: expected down, up or tap", name)
                          : fmt::format("input: no button or axis '{}'", name));
     }
-    const auto value = ParseFloat(verb);
-    if (!value) return Print(fmt::format("input {}: '{}' is not a number", name, verb));
+    // Axes read -1..1 from sticks; mouse axes can read more in one frame, never this much.
+    const auto value = Console::Float(args, 1, -1000.0f, 1000.0f);
+    if (!value) return Console::Get().Usage("input");
     Input::SetAxis(name, *value);
     Print(fmt::format("input {} = {}", name, *value));
 }

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -17,18 +16,12 @@
 namespace {
 constexpr const char* kMissionScene = "GamePlay";
 
-bool ParseCount(const Console::Args& args, int& out) {
-    if (args.size() != 1) return false;
-    const std::string& text = args[0];
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
 void StartLevel(const Console::Args& args) {
     Console& console = Console::Get();
-    int level = 0;
     const int count = MissionContent::Catalog().count();
-    if (!ParseCount(args, level)) return console.Print("usage: level N");
+    const auto n = Console::Int(args, 0);
+    if (!n || !Console::Count(args, 1)) return console.Usage("level");
+    const int level = *n;
     if (level < 0 || level >= count)
         return console.Print(fmt::format("level: no level {} (there are {})", level, count));
     GlobalConstant::selectedlevel = level;
@@ -40,20 +33,18 @@ void StartLevel(const Console::Args& args) {
     console.WaitFrames(2);
 }
 
-bool ParseMetres(const std::string& text, float& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
-}
-
 void Aim(const Console::Args& args) {
     Console& console = Console::Get();
     Scene* scene = SceneManager::Get().active();
     if (args.size() == 1 && args[0] == "enemy")
         return console.Print(scene ? MissionAim::AimAtNearestEnemy(*scene) : "aim: no scene");
-    glm::vec3 point{0};
-    if (args.size() != 3 || !ParseMetres(args[0], point.x) || !ParseMetres(args[1], point.y) ||
-        !ParseMetres(args[2], point.z))
-        return console.Print("usage: aim enemy | aim X Y Z");
+    // A point far beyond any level is a typing slip.
+    constexpr float kFar = 1e6f;
+    const auto x = Console::Float(args, 0, -kFar, kFar);
+    const auto y = x ? Console::Float(args, 1, -kFar, kFar) : std::nullopt;
+    const auto z = y ? Console::Float(args, 2, -kFar, kFar) : std::nullopt;
+    if (!z || !Console::Count(args, 3)) return console.Usage("aim");
+    const glm::vec3 point{*x, *y, *z};
     if (!scene || !MissionAim::AimAt(*scene, point))
         return console.Print("aim: no player in the scene");
     console.Print(fmt::format("aim: looking at {} {} {}", point.x, point.y, point.z));

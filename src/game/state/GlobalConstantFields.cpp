@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Console.h"
 #include "engine/core/Log.h"
 #include "game/state/GlobalConstant.h"
 
@@ -45,22 +46,6 @@ const std::array kFields = {
 };
 
 constexpr std::string_view kPrefix = "GlobalConstant.";
-
-// Whole-text parse: trailing characters make it fail.
-template <typename T>
-std::optional<T> ParseNumber(std::string_view text) {
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc{} || stop != end) return std::nullopt;
-    return value;
-}
-
-std::optional<bool> ParseBool(std::string_view text) {
-    if (text == "true" || text == "1") return true;
-    if (text == "false" || text == "0") return false;
-    return std::nullopt;
-}
 }  // namespace
 
 std::string GlobalConstantField::Get() const {
@@ -75,19 +60,19 @@ std::string GlobalConstantField::Get() const {
 bool GlobalConstantField::Set(std::string_view text) const {
     const char* type = "bool";
     if (bool* const* b = std::get_if<bool*>(&value)) {
-        if (const auto parsed = ParseBool(text)) {
+        if (const auto parsed = Console::ParseBool(text)) {
             **b = *parsed;
             return true;
         }
     } else if (int* const* i = std::get_if<int*>(&value)) {
         type = "int";
-        if (const auto parsed = ParseNumber<int>(text)) {
+        if (const auto parsed = Console::ParseInt(text)) {
             **i = *parsed;
             return true;
         }
     } else {
         type = "finite float";
-        if (const auto parsed = ParseNumber<float>(text); parsed && std::isfinite(*parsed)) {
+        if (const auto parsed = Console::ParseFloat(text)) {
             *std::get<float*>(value) = *parsed;
             return true;
         }

@@ -252,7 +252,9 @@ TEST_F(MissionButtonsTest, aim_enemy_looks_at_the_nearest_soldier_in_sight) {
     Frames(1);
     EXPECT_EQ(Run("aim enemy"), "aim enemy: no enemy in sight");
     EXPECT_EQ(Run("aim 0 1.6 40"), "aim: looking at 0 1.6 40");
-    EXPECT_EQ(Run("aim enemies"), "usage: aim enemy | aim X Y Z");
+    EXPECT_EQ(
+        Run("aim enemies"),
+        "aim: argument 1 must be a finite number (is 'enemies'); usage: aim enemy | aim X Y Z");
 }
 
 TEST_F(MissionButtonsTest, names_outside_the_table_do_nothing) {

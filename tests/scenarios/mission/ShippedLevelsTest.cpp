@@ -81,7 +81,8 @@ TEST_F(ShippedLevelsTest, the_console_refuses_a_level_that_does_not_exist) {
         Run("level " + std::to_string(count)),
         "level: no level " + std::to_string(count) + " (there are " + std::to_string(count) + ")");
     EXPECT_EQ(Run("level -1").rfind("level: no level", 0), 0u);
-    EXPECT_EQ(Run("level two"), "usage: level N");
+    EXPECT_EQ(Run("level two"),
+              "level: argument 1 must be a whole number (is 'two'); usage: level N");
     EXPECT_EQ(Get("mission.state"), "none");
 }
 }  // namespace

@@ -58,7 +58,8 @@ TEST_F(RenderServicesTest, screenshot_is_not_available_headless) {
     Console::Get().Execute("screenshot shot.png");
     EXPECT_EQ(Console::Get().output().back(), "not available");
     Console::Get().Execute("screenshot");
-    EXPECT_EQ(Console::Get().output().back(), "usage: screenshot FILE");
+    EXPECT_EQ(Console::Get().output().back(),
+              "screenshot: expected 1 argument (got 0); usage: screenshot FILE");
     EXPECT_FALSE(Screenshot::Capture("x.png"));
     Frames(1);
     EXPECT_FALSE(std::filesystem::exists("shot.png"));

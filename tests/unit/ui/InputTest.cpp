@@ -81,8 +81,10 @@ TEST_F(InputTest, console_input_checks_names_and_holds_axes) {
     Frames(3);
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Joystick Move Y"), 0.75f);
     EXPECT_FLOAT_EQ(Input::GetAxis("Joystick Move Y"), 0.75f);  // analogue: no easing
-    EXPECT_EQ(Run("input \"Joystick Move Y\" fast"),
-              "input Joystick Move Y: 'fast' is not a number");
+    EXPECT_EQ(
+        Run("input \"Joystick Move Y\" fast"),
+        "input: argument 2 must be a finite number (is 'fast'); usage: input NAME down|up|tap | "
+        "input AXIS VALUE");
 }
 
 TEST_F(InputTest, keyboard_axes_ease_in_and_out_while_raw_jumps) {

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <string>
 #include <vector>
 
@@ -43,25 +42,19 @@ int NpcConsole::KillEnemies(int count) {
 
 void NpcConsole::Register() {
     Console& c = Console::Get();
-    c.Register(
-        "kill", "kill N", "kills up to N living enemy soldiers through their damage",
-        [](const Console::Args& a) {
-            Console& console = Console::Get();
-            int n = 0;
-            const std::string text = a.empty() ? std::string() : a[0];
-            auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-            if (a.size() != 1 || ec != std::errc() || ptr != text.data() + text.size() || n < 0) {
-                console.Print("kill: usage: kill N (N a whole number, 0 or more)");
-                return;
-            }
-            if (!NPCRegistry::Find()) {
-                console.Print("kill: no soldiers in this scene");
-                return;
-            }
-            const int killed = KillEnemies(n);
-            console.Print(fmt::format("kill: killed {} of {} (totalKill {})", killed, n,
-                                      GlobalConstant::totalKill));
-        });
+    c.Register("kill", "kill N", "kills up to N living enemy soldiers through their damage",
+               [](const Console::Args& a) {
+                   Console& console = Console::Get();
+                   const auto n = Console::Int(a, 0, 0, 100000);
+                   if (!n || !Console::Count(a, 1)) return console.Usage("kill");
+                   if (!NPCRegistry::Find()) {
+                       console.Print("kill: no soldiers in this scene");
+                       return;
+                   }
+                   const int killed = KillEnemies(*n);
+                   console.Print(fmt::format("kill: killed {} of {} (totalKill {})", killed, *n,
+                                             GlobalConstant::totalKill));
+               });
     c.RegisterVar("npc.alive", [] {
         NPCRegistry* registry = NPCRegistry::Find();
         return std::to_string(registry ? registry->Npcs.size() : 0);

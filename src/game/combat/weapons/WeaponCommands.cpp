@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <string>
 
 #include "engine/core/Console.h"
@@ -19,12 +18,6 @@ WeaponBehavior* Drawn() {
     return w ? w->CurrentWeaponBehaviorComponent : nullptr;
 }
 
-bool ParseCount(const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && out >= 0;
-}
-
 void CounterVar(const char* name, int WeaponBehavior::*field) {
     Console::Get().RegisterVar(
         name,
@@ -34,9 +27,9 @@ void CounterVar(const char* name, int WeaponBehavior::*field) {
         },
         [field](const std::string& value) {
             WeaponBehavior* w = Drawn();
-            int n = 0;
-            if (!w || !ParseCount(value, n)) return false;
-            w->*field = n;
+            const auto n = Console::ParseInt(value);
+            if (!w || !n || *n < 0) return false;
+            w->*field = *n;
             return true;
         });
 }
@@ -53,7 +46,7 @@ void RegisterWeaponCommands() {
     c.Register("give", "give ammo", "fills every weapon's magazine and reserve",
                [](const Console::Args& a) {
                    Console& con = Console::Get();
-                   if (a.size() != 1 || a[0] != "ammo") return con.Print("usage: give ammo");
+                   if (!Console::Count(a, 1) || a[0] != "ammo") return con.Usage("give");
                    PlayerWeapons* w = Weapons();
                    if (!w) return con.Print("give: no player weapons in the scene");
                    for (WeaponBehavior* b : w->weaponBehaviors) {
