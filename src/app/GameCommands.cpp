@@ -11,6 +11,8 @@
 #include "engine/core/EngineOptions.h"
 #include "engine/nav/NavModule.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/HttpModule.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiModule.h"
@@ -118,6 +120,9 @@ void AddEngineModules(const AppOptions& options) {
     const EngineOptions e = ToEngineOptions(options);
     Engine& engine = Engine::Get();
     engine.AddModule(CreateRenderModule(e));  // owns the window and its event pump
+    engine.AddModule(CreateHttpModule());     // replies reach the game in the completion phase
+    // Repeatable runs: every reply is delivered after the same number of frames.
+    Http::Instance().SetWaitForReplies(options.fixedDt.has_value());
     engine.AddModule(CreateUiModule(e));
     engine.AddModule(CreatePhysicsModule(e));
     engine.AddModule(CreateNavModule(e));
