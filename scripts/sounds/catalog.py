@@ -269,6 +269,67 @@ def impact(rng, surface):
     return normalize(fade(mix(length, (0, gain(crack, 0.5)), (0, body)), fade_out=0.05), 0.8)
 
 
+def impact_default(rng):
+    # An unknown surface: a plain dull knock with a short crack, neither ringing nor splintering.
+    length = 0.35
+    crack = decay(highpass(noise(0.015, rng), 2500), 0.003)
+    body = mix(length, (0, decay(bandpass(noise(length, rng), 900, 1.2), 0.025)),
+               (0, gain(decay(lowpass(noise(length, rng), 350), 0.04), 0.9)))
+    return normalize(fade(mix(length, (0, gain(crack, 0.4)), (0, body)), fade_out=0.05), 0.75)
+
+
+def melee_hit(rng, surface):
+    # A blow lands: a heavy low thump with the surface's colour on top, no bullet crack.
+    length = 0.4
+    thump = decay(sweep(140, 60, 0.2), 0.05, attack=0.002)
+    if surface == "Metal":
+        colour = gain(decay(resonance([520, 1310, 2270], length, 0.12, rng), 0.12), 0.7)
+    elif surface == "Wood":
+        colour = gain(decay(resonance([180, 390], length, 0.06, rng), 0.06), 0.9)
+    elif surface == "Stone":
+        colour = gain(decay(bandpass(noise(length, rng), 1600, 1.0), 0.02), 0.8)
+    elif surface == "Flesh":
+        colour = gain(bell(bandpass(noise(0.15, rng), 700, 2.0), 0.25), 0.6)
+    else:
+        colour = gain(decay(lowpass(noise(length, rng), 700), 0.04), 0.8)
+    return normalize(fade(mix(length, (0, thump), (0.003, colour)), fade_out=0.05), 0.8)
+
+
+def break_wood(rng):
+    # Planks giving way: a crack, then splinters and boards knocking as they fall.
+    cracks = [(rng.uniform(0.0, 0.08), gain(decay(bandpass(noise(0.06, rng), 1400, 1.0), 0.012),
+                                            rng.uniform(0.5, 1.0))) for _ in range(5)]
+    knocks = [(rng.uniform(0.12, 0.7), gain(decay(resonance([rng.uniform(170, 320)], 0.15, 0.04,
+                                                            rng), 0.04), rng.uniform(0.2, 0.5)))
+              for _ in range(7)]
+    sig = mix(0.9, (0, decay(lowpass(noise(0.9, rng), 900), 0.08)), *cracks, *knocks)
+    return normalize(fade(sig, fade_out=0.1), 0.85)
+
+
+def shatter(rng, seconds, shards, f_lo, f_hi, body_hp):
+    bits = [(rng.uniform(0.0, seconds * 0.7), gain(decay(tone(rng.uniform(f_lo, f_hi), 0.09), 0.02),
+                                                   rng.uniform(0.08, 0.3))) for _ in range(shards)]
+    sig = mix(seconds, (0, decay(highpass(noise(seconds, rng), body_hp), 0.05)), *bits)
+    return normalize(fade(sig, fade_out=0.1), 0.8)
+
+
+def break_glass(rng):
+    return shatter(rng, 0.9, 45, 2500, 8000, 2500)
+
+
+def break_bottle(rng):
+    # A smaller pane: one bright pop and fewer, higher shards.
+    pop = decay(bandpass(noise(0.03, rng), 3000, 1.5), 0.006)
+    return normalize(mix(0.6, (0, gain(pop, 0.8)), (0.01, shatter(rng, 0.55, 18, 3500, 9000, 3500))), 0.8)
+
+
+def fruit_fall(rng):
+    # Leaves rustle as the fruit tears loose, then a soft thud on the ground.
+    rustle = decay(bandpass(noise(0.35, rng), 3000, 0.7), 0.12, attack=0.03)
+    thud = decay(lowpass(noise(0.2, rng), 300), 0.03)
+    return normalize(fade(mix(0.9, (0, gain(rustle, 0.4)), (0.55, thud)), fade_out=0.05), 0.7)
+
+
 SURFACES = ["Wood", "Metal", "Stone", "Dirt", "Water", "Glass", "Flesh"]
 LANDING_SURFACES = ["Dirt", "Metal", "Wood", "Water", "Stone"]
 
@@ -450,9 +511,20 @@ SOUNDS = [
 for s in SURFACES:
     SOUNDS.append((f"footstep_{s}.wav", f"footstep on {s.lower()}", "the footstep player (materialType); AI.footSteps", lambda rng, s=s: step(rng, s)))
 for s in SURFACES:
-    SOUNDS.append((f"impact_{s}.wav", f"bullet hitting {s.lower()}", f"WeaponEffects {s.lower()}ImpactSounds and melee lists (tag \"{s}\")", lambda rng, s=s: impact(rng, s)))
+    SOUNDS.append((f"impact_{s}.wav", f"bullet hitting {s.lower()}", f"WeaponEffects {s.lower()}ImpactSounds (tag \"{s}\"); melee list of water and glass", lambda rng, s=s: impact(rng, s)))
 for s in LANDING_SURFACES:
     SOUNDS.append((f"land_{s}.wav", f"landing after a fall, on {s.lower()}", f"the footstep player's {s.lower()}Land clip", lambda rng, s=s: step(rng, s, heavy=True)))
+
+SOUNDS.append(("impact_default.wav", "bullet hitting an untagged surface", "WeaponEffects defaultImpactSounds (tags \"Dirt\" and any unknown tag)", impact_default))
+SOUNDS.append(("melee_hit_default.wav", "blow landing on an untagged surface or dirt", "WeaponEffects defaultImpactSoundsMelee", lambda rng: melee_hit(rng, "default")))
+for s in ["Metal", "Wood", "Stone", "Flesh"]:
+    SOUNDS.append((f"melee_hit_{s}.wav", f"blow landing on {s.lower()}", f"WeaponEffects {s.lower()}ImpactSoundsMelee (tag \"{s}\")", lambda rng, s=s: melee_hit(rng, s)))
+SOUNDS += [
+    ("break_wood.wav", "crate or plank box bursting", "BreakableObject (crates)", break_wood),
+    ("break_glass.wav", "pane shattering", "BreakableObject (glass panes)", break_glass),
+    ("break_bottle.wav", "bottle bursting", "BreakableObject (bottles)", break_bottle),
+    ("fruit_fall.wav", "fruit tearing loose and landing", "AppleFall", fruit_fall),
+]
 
 SOUNDS += [
     ("water_splash.wav", "body falling into water", "water volumes (WaterZone) on entry", water_splash),

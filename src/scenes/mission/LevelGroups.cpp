@@ -19,6 +19,7 @@
 #include "game/mission/WaterLevelFail.h"
 #include "game/mission/content/LevelCatalog.h"
 #include "scenes/mission/EnvironmentModels.h"
+#include "scenes/mission/LevelSetPieces.h"
 #include "scenes/mission/MissionTemplates.h"
 #include "scenes/npc/NpcTemplates.h"
 #include "scenes/weapons/PropTemplates.h"
@@ -28,7 +29,6 @@ constexpr int kPropLayer = 0;
 constexpr int kIgnoreRaycastLayer = 2;          // shots and sight pass through trigger volumes
 constexpr float kWallPartMass = 40.0f;          // kilograms per wall block
 const glm::vec3 kChestReach{0.8f, 0.6f, 0.8f};  // m the chest's trigger stands out round it
-constexpr float kDamageZoneTick = 1.0f;         // s between hurts: damagePerSecond each
 
 glm::quat Heading(float degrees) {
     return Quat::Euler(0, degrees, 0);
@@ -122,13 +122,20 @@ void AddDemolition(Scene& scene, GameObject& group, const LevelData& level, Leve
 
 void AddProps(Scene& scene, GameObject& group, const LevelData& level) {
     int n = 0;
+    std::vector<GameObject*> made;  // in the order of level.props
     for (const PropData& prop : level.props) {
+        if (GameObject* piece = LevelSetPieces::BuildProp(scene, group, prop)) {
+            piece->SetName(fmt::format("Prop_{:02}_{}", n++, ToString(prop.type)));
+            made.push_back(piece);
+            continue;
+        }
         // Barrels, explosive vehicles and mines are the weapons side's explosives: they take
         // shots, blow up with falloff damage and set each other off.
         if (prop.type == PropType::ExplosiveBarrel || prop.type == PropType::Vehicle ||
             prop.type == PropType::Mine) {
-            if (GameObject* made = SpawnExplosiveProp(scene, prop, &group.transform())) {
-                made->SetName(fmt::format("Prop_{:02}_{}", n++, ToString(prop.type)));
+            if (GameObject* blast = SpawnExplosiveProp(scene, prop, &group.transform())) {
+                blast->SetName(fmt::format("Prop_{:02}_{}", n++, ToString(prop.type)));
+                made.push_back(blast);
                 continue;
             }
         }
@@ -136,6 +143,7 @@ void AddProps(Scene& scene, GameObject& group, const LevelData& level) {
             fmt::format("Prop_{:02}_{}", n++, ToString(prop.type)), &group.transform());
         go.transform().SetPosition(prop.position);
         go.transform().SetRotation(Quat::Euler(prop.rotation));
+        made.push_back(&go);
         switch (prop.type) {
             case PropType::ExplosiveBarrel:
                 Visual(scene, go, EnvironmentModels::Model("oil_drum"), {0, prop.size.y * 0.5f, 0},
@@ -176,8 +184,7 @@ void AddProps(Scene& scene, GameObject& group, const LevelData& level) {
             case PropType::DamageZone: {
                 go.AddComponent<BoxCollider>(prop.size).SetIsTrigger(true);
                 DamageZone& zone = go.AddComponent<DamageZone>();
-                zone.damage = prop.damagePerSecond * kDamageZoneTick;
-                zone.delay = kDamageZoneTick;
+                zone.damage = prop.damagePerSecond * zone.delay;
                 break;
             }
             case PropType::PartnerFollowZone:
@@ -195,8 +202,11 @@ void AddProps(Scene& scene, GameObject& group, const LevelData& level) {
                 }
                 break;
             }
+            default:  // built above
+                break;
         }
     }
+    LevelSetPieces::ArmTriggers(level, made);
 }
 }  // namespace
 
@@ -223,6 +233,8 @@ LevelGroups LevelGroups::Build(Scene& scene, const LevelCatalog& catalog, int pl
         }
         AddDemolition(scene, group, level, out);
         AddProps(scene, group, level);
+        LevelSetPieces::BuildMoveChains(scene, group, level, partners);
+        LevelSetPieces::BuildWalkers(scene, group, level);
         if (level.helicopter) BuildHelicopterPass(scene, group, *level.helicopter);
         group.SetActive(false);
         out.groups.push_back(&group);

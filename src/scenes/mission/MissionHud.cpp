@@ -22,6 +22,7 @@
 #include "game/mission/TimedHide.h"
 #include "game/mission/WarnigController.h"
 #include "game/state/GlobalConstant.h"
+#include "scenes/mission/FeedbackHud.h"
 
 namespace {
 const glm::vec4 kWhite{1, 1, 1, 1};
@@ -345,6 +346,8 @@ void MissionHud::Build(Scene& scene, GamePlay& controller) {
     // Drawn in this order: controls under the HUD, menus over both.
     BuildControls(ui, canvas, controller);
     BuildPlayHud(ui, canvas, controller);
+    FeedbackHud::RegisterTemplates();
+    FeedbackHud::Build(scene, canvas);
     BuildWarnings(ui, scene, canvas, controller);
     BuildSplash(ui, canvas, controller);
     BuildPause(ui, canvas, controller);

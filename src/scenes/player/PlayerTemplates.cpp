@@ -34,6 +34,8 @@
 #include "game/combat/weapons/Ironsights.h"
 #include "game/combat/weapons/PlayerWeapons.h"
 #include "game/combat/weapons/WeaponBehavior.h"
+#include "game/combat/weapons/WeaponEffects.h"
+#include "scenes/weapons/MarkPictures.h"
 
 namespace {
 constexpr int kPlayerLayer = 11;
@@ -143,6 +145,7 @@ GameObject& BuildCamera(Scene& scene, Transform& root, const Body& body) {
     body.player->WeaponPivotComponent = &wp;
     GameObject& weapons = scene.CreateGameObject("Weapons", &weaponPivot.transform());
     PlayerWeapons& list = weapons.AddComponent<PlayerWeapons>();
+    MarkPictures::Apply(weapons.AddComponent<WeaponEffects>());
     GameObject& hands = scene.CreateGameObject("Unarmed", &weapons.transform());
     WeaponBehavior& unarmed = hands.AddComponent<WeaponBehavior>();
     unarmed.unarmed = true;

@@ -8,7 +8,7 @@
 //     FPSMain                  camera pivot: SmoothMouseLook, Footsteps, AudioSource
 //       MainCamera             tag "MainCamera": Camera, AudioListener, CameraControl
 //         WeaponPivot          WeaponPivot
-//           Weapons            PlayerWeapons
+//           Weapons            PlayerWeapons, WeaponEffects (mark pictures: MarkPictures)
 //             Unarmed          WeaponBehavior (slot 0, the empty hands)
 //   PlayerHUD                  its own canvas: HealthText, HealthText2, PainFade, Crosshair,
 //                              Hitmarker, DamageIndicator (IndicatorDamage; its ArrowTurn

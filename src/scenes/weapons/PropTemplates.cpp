@@ -1,12 +1,16 @@
 #include "scenes/weapons/PropTemplates.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -17,6 +21,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/combat/props/BreakableObject.h"
 #include "game/combat/props/ExplosiveObject.h"
 #include "game/combat/props/MineExplosion.h"
 #include "game/combat/props/RotorSpin.h"
@@ -154,6 +159,12 @@ GameObject& Helicopter(Scene& scene) {
 }  // namespace
 
 void RegisterPropTemplates() {
+    Console::Get().RegisterVar("props.breakables", [] {
+        Scene* scene = SceneManager::Get().active();
+        if (!scene) return std::string("0 0");
+        const BreakableObject::Tally t = BreakableObject::Count(*scene);
+        return fmt::format("{} {}", t.intact, t.broken);
+    });
     Templates::Register("Prop/explosive_barrel", [](Scene& s) -> GameObject& {
         return Barrel(s, kBarrelSize, 100.0f, 200.0f, 7.0f, nullptr);
     });

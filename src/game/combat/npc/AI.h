@@ -47,6 +47,7 @@ class AI : public Component {
     bool followPlayer = false;
     bool followOnUse = false;       // the player's use action toggles following and staying
     bool leadPlayer = false;        // left out of group move orders
+    bool followed = false;          // a move trigger has sent it and it has not arrived yet
     float pickNextDestDist = 2.5f;  // m: arrival distance
     float vocalVol = 0.7f;
     AudioClipPtr stayFx1, stayFx2, followFx1, followFx2, moveToFx1, moveToFx2;

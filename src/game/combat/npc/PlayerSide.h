@@ -1,8 +1,7 @@
 #pragma once
-// What the soldiers read of the player rig, and the calls they make into it, in one place. The
-// rig's own classes are only touched here, so a rig without some piece (a test's bare capsule
-// tagged "Player", a build without the walker or the weapons) gives neutral answers: standing,
-// not leaning, not sprinting, not firing.
+// What the soldiers read of the player rig, and the calls they make into it, in one place. A rig
+// without some piece (a test's bare capsule tagged "Player", no walker or no weapons) gives
+// neutral answers: standing, not leaning, not sprinting, not firing.
 #include <glm/glm.hpp>
 
 class Collider;

@@ -1,6 +1,6 @@
 #pragma once
 // Damage from an NPC's shot to a prop on layer 0: a falling prop first, then the first of a
-// breakable object, an explosive object or a mine. Each kind is used when it is in the build.
+// breakable object, an explosive object or a mine.
 class GameObject;
 
 class PropSide {

@@ -21,7 +21,11 @@ void IndicatorDamage::OnDestroy() {
 }
 
 void IndicatorDamage::indicatorArrow(Transform* attacker) {
-    if (attacker && attacker != otherTransform) {
+    // A hit with no attacker (a blast, a fall, a hazard) shows the arrow where it last pointed
+    // and stops it turning until a hit from someone arrives.
+    if (!attacker) {
+        otherTransform = nullptr;
+    } else if (attacker != otherTransform) {
         otherTransform = attacker;
         LifetimeWatch::Watch(attacker->gameObject(), token_, [this, attacker] {
             if (otherTransform == attacker) otherTransform = nullptr;

@@ -1,7 +1,9 @@
 #pragma once
 // The damage-direction arrow of the mission HUD: points toward whoever last hurt the player. The
 // player's damage step calls indicatorArrow for every hit taken while alive; each call shows the
-// arrow for two game seconds. The arrow keeps turning toward the last attacker while hidden.
+// arrow for two game seconds. The arrow keeps turning toward the last attacker while hidden; a
+// hit without an attacker shows it as it last pointed, and it holds still until the next
+// attacker is known.
 #include <glm/glm.hpp>
 #include <memory>
 
@@ -24,7 +26,8 @@ class IndicatorDamage : public Component {
     // The shared indicator: the one known, else the first found in the loaded scenes.
     static IndicatorDamage* instance();
 
-    // Records the attacker (none keeps the last one) and starts one display.
+    // Records the attacker (none: forgets the last one, the arrow keeps its turn) and starts one
+    // display.
     void indicatorArrow(Transform* attacker);
     // Signed angle in degrees (-180..180) about up from the player's horizontal forward to the
     // source of a hit travelling along incomingDir; positive when the source is to the right.

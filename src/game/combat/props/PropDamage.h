@@ -1,6 +1,6 @@
 #pragma once
-// Damage to a prop by the object its collider sits on. Explosive objects and mines are always
-// there; breakable props and falling props take part when their components are in the build.
+// Damage to a prop by the object its collider sits on: breakable props, explosive objects,
+// mines and falling props.
 class GameObject;
 
 namespace PropDamage {

@@ -70,6 +70,7 @@ class WeaponBehavior : public Component {
     int hitCount = 0;             // confirmed hits of the current shot
     float shotOriginDist = 0.5f;  // shot origin ahead of the muzzle
     bool useTracers = true;       // emit tracers along each ray
+    bool silentShots = false;     // a silenced weapon: soldiers do not hear its shots
 
     // Rate of fire and fire modes
     float fireRate = 0.097f;    // seconds between shots

@@ -331,9 +331,9 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, const glm::vec3& direction
     if (isSecondCast || !WeaponEffectsComponent) return;
     const bool body = go.CompareTag("Flesh") || go.CompareTag("Enemy");
     if (body || !hit.collider->isTrigger() || go.CompareTag("Water")) {
-        WeaponEffectsComponent->ImpactEffects(hit.collider, hit.point, false, meleeActive,
-                                              hit.normal);
-        if (!body) WeaponEffectsComponent->BulletMarks(hit, meleeActive);
+        const bool blow = isMelee() || meleeActive;
+        WeaponEffectsComponent->ImpactEffects(hit.collider, hit.point, false, blow, hit.normal);
+        if (!body) WeaponEffectsComponent->BulletMarks(hit, blow);
     }
 }
 

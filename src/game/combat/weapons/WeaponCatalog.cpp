@@ -65,6 +65,7 @@ const std::vector<Field>& Fields() {
         WB_FIELD(projectileCount, 1, 64),
         WB_FIELD(shotOriginDist, 0),
         WB_FIELD(useTracers),
+        WB_FIELD(silentShots),
         WB_FIELD(fireRate, 0.01),
         WB_FIELD(semiAuto),
         WB_FIELD(burstFire),

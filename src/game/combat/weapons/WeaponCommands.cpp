@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/combat/weapons/PlayerWeapons.h"
 #include "game/combat/weapons/WeaponBehavior.h"
+#include "game/combat/weapons/WeaponEffects.h"
 
 namespace {
 PlayerWeapons* Weapons() {
@@ -40,6 +41,14 @@ void RegisterWeaponCommands() {
     c.RegisterVar("weapon.current", [] {
         const PlayerWeapons* w = Weapons();
         return w ? std::to_string(w->currentWeapon) : std::string("none");
+    });
+    c.RegisterVar("effects.marks", [] {
+        const WeaponEffects* fx = WeaponEffects::Find();
+        return std::to_string(fx ? fx->liveMarks() : 0);
+    });
+    c.RegisterVar("effects.tracers", [] {
+        const WeaponEffects* fx = WeaponEffects::Find();
+        return std::to_string(fx ? fx->liveTracers() : 0);
     });
     CounterVar("weapon.bulletsLeft", &WeaponBehavior::bulletsLeft);
     CounterVar("weapon.ammo", &WeaponBehavior::ammo);

@@ -116,6 +116,14 @@ std::string_view ToString(PropType type) {
             return "random_explosion";
         case PropType::PartnerFollowZone:
             return "partner_follow_zone";
+        case PropType::Breakable:
+            return "breakable";
+        case PropType::FallingProp:
+            return "falling_prop";
+        case PropType::Door:
+            return "door";
+        case PropType::EdgeClimbTrigger:
+            return "edge_climb_trigger";
     }
     return "explosive_barrel";
 }

@@ -64,6 +64,10 @@ enum class PropType {
     DamageZone,         // fire, gas: hurts whoever stands inside
     RandomExplosion,    // explosions every 3 s at its points (the last point is never used)
     PartnerFollowZone,  // a partner who enters starts following the player
+    Breakable,          // a crate, bottle, pane or plain barrel that bursts when shot enough
+    FallingProp,        // hangs until shot or bumped, then drops (fruit on a tree)
+    Door,               // a door in its frame, standing shut or open
+    EdgeClimbTrigger,   // entering it arms another zone of the level (`arms`)
 };
 
 struct PropData {
@@ -78,6 +82,27 @@ struct PropData {
     float radius = 7;              // metres: blast radius; a mine's trigger radius
     float damagePerSecond = 10;    // damage zones
     std::vector<glm::vec3> minPo;  // random explosions: the spawn points
+    bool open = false;             // doors: standing open
+    int arms = -1;                 // edge-climb triggers: index of the zone prop it arms
+};
+
+struct MoveLink {                // one trigger volume of a move chain
+    glm::vec3 position{0};       // centre of the box
+    glm::vec3 size{3, 2.5f, 3};  // full extents
+    glm::vec3 movePosition{0};   // where the partner goes when the player enters
+    bool runToGoal = false;
+};
+
+struct MoveChain {    // trigger volumes that lead a partner ahead of the player, link by link
+    int partner = 0;  // index into the level's partners
+    std::vector<MoveLink> links;
+};
+
+struct WalkerData {              // scenery that walks a closed loop and pauses at each waypoint
+    std::string model = "cart";  // "cart", "goat" or "cow"
+    std::vector<glm::vec3> waypoints;  // visited in order, then from the first again
+    float speed = 2;                   // metres per second
+    float pauseMin = 2, pauseMax = 5;  // seconds at each waypoint
 };
 
 struct SpawnerData {
@@ -140,6 +165,8 @@ struct LevelData {
     std::vector<SpawnerData> spawners;
     std::optional<WaveManagerData> waveManager;
     std::optional<HelicopterPass> helicopter;
+    std::vector<MoveChain> moveChains;
+    std::vector<WalkerData> walkers;
 
     static constexpr int kUnbounded = std::numeric_limits<int>::max();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <glm/geometric.hpp>
 #include <optional>
 #include <utility>
 
@@ -14,7 +15,7 @@ namespace {
 constexpr int kMaxItems = 512;   // entries of any list in a level: a guard against junk
 constexpr int kMaxPartners = 2;  // the scene has two partner soldiers, partner_1 and _2
 
-constexpr std::array<std::pair<std::string_view, PropType>, 8> kPropTypes{{
+constexpr std::array<std::pair<std::string_view, PropType>, 12> kPropTypes{{
     {"explosive_barrel", PropType::ExplosiveBarrel},
     {"vehicle", PropType::Vehicle},
     {"mine", PropType::Mine},
@@ -23,7 +24,25 @@ constexpr std::array<std::pair<std::string_view, PropType>, 8> kPropTypes{{
     {"damage_zone", PropType::DamageZone},
     {"random_explosion", PropType::RandomExplosion},
     {"partner_follow_zone", PropType::PartnerFollowZone},
+    {"breakable", PropType::Breakable},
+    {"falling_prop", PropType::FallingProp},
+    {"door", PropType::Door},
+    {"edge_climb_trigger", PropType::EdgeClimbTrigger},
 }};
+constexpr std::array<std::string_view, 4> kBreakableModels{"crate", "bottle", "glass", "barrel"};
+constexpr std::array<std::string_view, 3> kWalkerModels{"cart", "goat", "cow"};
+constexpr float kWalkerArrival = 5.0f;  // m: a walker turns for the next point within this
+
+template <size_t N>
+bool OneOf(const std::array<std::string_view, N>& names, const std::string& value) {
+    return std::find(names.begin(), names.end(), value) != names.end();
+}
+template <size_t N>
+std::string Names(const std::array<std::string_view, N>& names) {
+    std::string out;
+    for (std::string_view n : names) out += (out.empty() ? "" : ", ") + std::string(n);
+    return out;
+}
 
 struct Context {
     const EnvironmentData* environment;  // valid one or null
@@ -199,8 +218,46 @@ glm::vec3 DefaultSize(PropType type) {
             return {0.4f, 0.12f, 0.4f};
         case PropType::CoinChest:
             return {1.0f, 0.7f, 0.6f};
+        case PropType::Breakable:
+            return {0.8f, 0.8f, 0.8f};
+        case PropType::FallingProp:
+            return {0.25f, 0.25f, 0.25f};
+        case PropType::Door:
+            return {1.1f, 2.2f, 0.12f};
         default:
             return {4, 2, 4};
+    }
+}
+
+// A breakable's look chooses its default hit points: a crate takes a burst, a bottle one shot.
+void ReadBreakable(JsonObject& reader, PropData& prop) {
+    prop.model = "crate";
+    if (reader.String("model", prop.model, Need::Optional, 64) &&
+        !OneOf(kBreakableModels, prop.model)) {
+        reader.report().Fault(
+            reader.PathOf("model"),
+            fmt::format("unknown breakable '{}' (one of {})", prop.model, Names(kBreakableModels)));
+    }
+    prop.hitPoints = prop.model == "bottle"   ? 10.0f
+                     : prop.model == "glass"  ? 30.0f
+                     : prop.model == "barrel" ? 200.0f
+                                              : 150.0f;
+    reader.Float("hitPoints", prop.hitPoints, Need::Optional, 1.0f, 100000.0f);
+}
+
+// An edge-climb trigger arms a zone of the same level, which stands disarmed until then.
+void CheckArmed(JsonObject& root, LevelData& level) {
+    for (size_t i = 0; i < level.props.size(); ++i) {
+        const PropData& prop = level.props[i];
+        if (prop.type != PropType::EdgeClimbTrigger || prop.arms < 0) continue;
+        const auto target = static_cast<size_t>(prop.arms);
+        const bool zone = target < level.props.size() && target != i &&
+                          (level.props[target].type == PropType::DamageZone ||
+                           level.props[target].type == PropType::PartnerFollowZone);
+        if (!zone) {
+            root.report().Fault(fmt::format("{}/{}/arms", root.PathOf("props"), i),
+                                "must be the index of a damage_zone or partner_follow_zone prop");
+        }
     }
 }
 
@@ -231,7 +288,8 @@ void ReadProps(JsonObject& root, LevelData& level) {
         }
         prop.size = DefaultSize(prop.type);
         const bool isZone = prop.type == PropType::Water || prop.type == PropType::DamageZone ||
-                            prop.type == PropType::PartnerFollowZone;
+                            prop.type == PropType::PartnerFollowZone ||
+                            prop.type == PropType::EdgeClimbTrigger;
         if (prop.type == PropType::RandomExplosion) {
             // The point to use is drawn from 0 to count - 2, so one point alone is never usable.
             prop.minPo = Points(reader, "minPo", Need::Required, 2);
@@ -258,8 +316,78 @@ void ReadProps(JsonObject& root, LevelData& level) {
         if (prop.type == PropType::DamageZone) {
             reader.Float("damagePerSecond", prop.damagePerSecond, Need::Optional, 0.1f, 100000.0f);
         }
+        if (prop.type == PropType::Breakable) ReadBreakable(reader, prop);
+        if (prop.type == PropType::Door) reader.Bool("open", prop.open, Need::Optional);
+        if (prop.type == PropType::EdgeClimbTrigger)
+            reader.Int("arms", prop.arms, Need::Required, 0, kMaxItems - 1);
         reader.Finish();
         level.props.push_back(std::move(prop));
+    }
+}
+
+void ReadMoveChains(JsonObject& root, LevelData& level) {
+    const nlohmann::json* list = List(root, "moveChains", Need::Optional);
+    if (list == nullptr) return;
+    for (size_t i = 0; i < list->size(); ++i) {
+        JsonObject reader((*list)[i], Item(root.PathOf("moveChains"), i), root.report());
+        if (!reader.valid()) continue;
+        MoveChain chain;
+        if (reader.Int("partner", chain.partner, Need::Required, 0, kMaxPartners - 1) &&
+            static_cast<size_t>(chain.partner) >= level.partners.size()) {
+            reader.report().Fault(reader.PathOf("partner"),
+                                  fmt::format("the level has {} partners", level.partners.size()));
+        }
+        const nlohmann::json* links = List(reader, "links", Need::Required);
+        if (links != nullptr && links->empty())
+            reader.report().Fault(reader.PathOf("links"), "needs at least 1 link");
+        for (size_t l = 0; links != nullptr && l < links->size(); ++l) {
+            JsonObject link((*links)[l], Item(reader.PathOf("links"), l), reader.report());
+            if (!link.valid()) continue;
+            MoveLink m;
+            link.Vec3("position", m.position, Need::Required);
+            Size(link, m.size, Need::Optional);
+            link.Vec3("movePosition", m.movePosition, Need::Required);
+            link.Bool("runToGoal", m.runToGoal, Need::Optional);
+            link.Finish();
+            chain.links.push_back(m);
+        }
+        reader.Finish();
+        level.moveChains.push_back(std::move(chain));
+    }
+}
+
+void ReadWalkers(JsonObject& root, LevelData& level) {
+    const nlohmann::json* list = List(root, "walkers", Need::Optional);
+    if (list == nullptr) return;
+    for (size_t i = 0; i < list->size(); ++i) {
+        JsonObject reader((*list)[i], Item(root.PathOf("walkers"), i), root.report());
+        if (!reader.valid()) continue;
+        WalkerData walker;
+        if (reader.String("model", walker.model, Need::Optional, 64) &&
+            !OneOf(kWalkerModels, walker.model)) {
+            reader.report().Fault(
+                reader.PathOf("model"),
+                fmt::format("unknown walker '{}' (one of {})", walker.model, Names(kWalkerModels)));
+        }
+        walker.waypoints = Points(reader, "waypoints", Need::Required, 2);
+        for (size_t w = 0; w < walker.waypoints.size(); ++w) {
+            const glm::vec3& a = walker.waypoints[w];
+            const glm::vec3& b = walker.waypoints[(w + 1) % walker.waypoints.size()];
+            if (glm::length(b - a) <= kWalkerArrival) {
+                reader.report().Fault(
+                    Item(reader.PathOf("waypoints"), (w + 1) % walker.waypoints.size()),
+                    fmt::format("closer than {:.0f} m to the point before it: the walker "
+                                "would never leave",
+                                kWalkerArrival));
+            }
+        }
+        reader.Float("speed", walker.speed, Need::Optional, 0.1f, 20.0f);
+        reader.Float("pauseMin", walker.pauseMin, Need::Optional, 0.0f, 600.0f);
+        reader.Float("pauseMax", walker.pauseMax, Need::Optional, 0.0f, 600.0f);
+        if (walker.pauseMax < walker.pauseMin)
+            reader.report().Fault(reader.PathOf("pauseMax"), "must not be below pauseMin");
+        reader.Finish();
+        level.walkers.push_back(std::move(walker));
     }
 }
 
@@ -439,5 +567,8 @@ void LevelParser::Read(const nlohmann::json& document, const EnvironmentData* en
     ReadSpawners(root, level);
     ReadWaves(root, level);
     ReadHelicopter(root, level);
+    CheckArmed(root, level);
+    ReadMoveChains(root, level);
+    ReadWalkers(root, level);
     root.Finish();
 }

@@ -98,6 +98,8 @@ void LevelPlacement::Check(const LevelData& level, const EnvironmentData& enviro
             case PropType::Vehicle:
             case PropType::Mine:
             case PropType::CoinChest:
+            case PropType::Breakable:
+            case PropType::Door:
                 check.Stands(prop.position, path);
                 break;
             case PropType::RandomExplosion:
@@ -110,6 +112,16 @@ void LevelPlacement::Check(const LevelData& level, const EnvironmentData& enviro
                 break;
         }
     }
+    for (size_t c = 0; c < level.moveChains.size(); ++c) {
+        const auto& links = level.moveChains[c].links;
+        for (size_t i = 0; i < links.size(); ++i) {
+            const std::string path = fmt::format("/moveChains/{}/links/{}", c, i);
+            check.Inside(links[i].position, path + "/position");
+            check.Stands(links[i].movePosition, path + "/movePosition");
+        }
+    }
+    for (size_t i = 0; i < level.walkers.size(); ++i)
+        check.Route(level.walkers[i].waypoints, fmt::format("/walkers/{}/waypoints", i));
     for (size_t i = 0; i < level.spawners.size(); ++i) {
         check.Stands(level.spawners[i].position, fmt::format("/spawners/{}/position", i));
         check.Route(level.spawners[i].route, fmt::format("/spawners/{}/route", i));
