@@ -3,11 +3,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Maths.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/mission/SceneryRandom.h"
 #include "game/state/GlobalConstant.h"
 
 void WalkHandle::Awake() {
@@ -34,7 +34,7 @@ void WalkHandle::Update() {
             if (Vec3::Distance(me.position(), point->position()) < kArrival) {
                 patrolBehaviorState = PatrolBehaviorState::WaitingForNextMove;
                 timeToWaitBeforeNextMove =
-                    Random::Range(delayAtPatrolPointMin, delayAtPatrolPointMax);
+                    SceneryRandom::Range(delayAtPatrolPointMin, delayAtPatrolPointMax);
             }
             break;
         }

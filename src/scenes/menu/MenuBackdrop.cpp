@@ -14,12 +14,17 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "game/menu/BackdropCamera.h"
+#include "scenes/mission/EnvironmentModels.h"
+#include "scenes/mission/SkyClouds.h"
 
 namespace {
 // The camera stands south-east of the farm, above the fields, looking over the barn, the house
 // and the silo.
 constexpr glm::vec3 kCameraPosition{-58.0f, 8.5f, -136.0f};
 constexpr glm::vec3 kCameraTarget{-106.0f, 1.5f, -86.0f};
+// The cloud layer hangs in the sky ahead of the camera, its ±15 units spanning the view.
+constexpr glm::vec3 kCloudLayerAt{-99.0f, 12.0f, -93.0f};
+constexpr float kCloudLayerScale = 6.0f;
 
 // A wedge filling the unit box, rising along +Z from the bottom of the back face to the top of
 // the front face (the environment's ramp).
@@ -112,12 +117,18 @@ Camera& MenuBackdrop::Build(Scene& scene, const EnvironmentData& environment) {
             const glm::vec4* colour = environment.FindColour(e.material);
             material = std::make_shared<Material>(e.material, colour ? *colour : glm::vec4(0.6f));
         }
+        std::shared_ptr<Material> look = material;
+        if (e.model == "tree_crown")
+            look = EnvironmentModels::Foliage(e.material, material->color());
         GameObject& go = scene.CreateGameObject(e.name, &root.transform());
         go.transform().SetPosition(e.position);
         go.transform().SetRotation(Quat::Euler(e.rotation));
         go.transform().SetLocalScale(e.size);
-        go.AddComponent<MeshRenderer>(*mesh, material);
+        go.AddComponent<MeshRenderer>(*mesh, look);
     }
+    EnvironmentModels::SwayFoliage(root);
+    SkyClouds::Build(scene, &root.transform(), kCloudLayerAt, kCloudLayerScale,
+                     Quat::LookRotation(kCameraTarget - kCameraPosition));
 
     GameObject& eye = scene.CreateGameObject("Main Camera");
     eye.SetTag("MainCamera");

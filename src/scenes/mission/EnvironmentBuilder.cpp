@@ -62,11 +62,12 @@ void AddElement(Scene& scene, Transform& root, const EnvironmentData& environmen
 
     go.transform().SetLocalScale(element.size);
     const auto mesh = MeshFor(element);
-    const auto material =
-        element.kind == ElementKind::Water
-            ? EnvironmentModels::Water(
-                  EnvironmentModels::ForColour(environment, element.material)->color())
-            : EnvironmentModels::ForColour(environment, element.material);
+    auto material = element.kind == ElementKind::Water
+                        ? EnvironmentModels::Water(
+                              EnvironmentModels::ForColour(environment, element.material)->color())
+                        : EnvironmentModels::ForColour(environment, element.material);
+    if (element.model == "tree_crown")
+        material = EnvironmentModels::Foliage(element.material, material->color());
     MeshRenderer& renderer = go.AddComponent<MeshRenderer>(mesh, material);
     renderer.castShadows = element.kind != ElementKind::Water;
 
@@ -108,6 +109,7 @@ GameObject& EnvironmentBuilder::Build(Scene& scene, const EnvironmentData& envir
     root.SetTag("scene");
     for (const EnvironmentElement& element : environment.elements)
         AddElement(scene, root.transform(), environment, element);
+    EnvironmentModels::SwayFoliage(root);
     return root;
 }
 

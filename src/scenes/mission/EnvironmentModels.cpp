@@ -1,12 +1,16 @@
 #include "scenes/mission/EnvironmentModels.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Maths.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelBuilder.h"
+#include "game/mission/WavingAnimationScript.h"
 #include "game/mission/content/EnvironmentData.h"
 
 namespace {
@@ -164,6 +168,24 @@ std::shared_ptr<Material> EnvironmentModels::ForColour(const EnvironmentData& en
                                                        std::string_view name) {
     const glm::vec4* colour = environment.FindColour(name);
     return Flat(std::string(name), colour ? *colour : glm::vec4(0.6f, 0.6f, 0.6f, 1));
+}
+
+std::shared_ptr<Material> EnvironmentModels::Foliage(const std::string& palette,
+                                                     const glm::vec4& colour) {
+    std::shared_ptr<Material> m = Flat("foliage." + palette, colour);
+    // Phases start at 0; 6 cm of sway at 1 m up, wandering at speed 1.5.
+    if (m->GetVector("_WaveAndDistance").z == 0.0f)
+        m->SetVector("_WaveAndDistance", {0.0f, 0.0f, 0.06f, 1.5f});
+    return m;
+}
+
+void EnvironmentModels::SwayFoliage(GameObject& root) {
+    std::set<const Material*> done;
+    for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(true)) {
+        const Material* m = r->sharedMaterial.get();
+        if (!m || m->GetVector("_WaveAndDistance").z == 0.0f || !done.insert(m).second) continue;
+        r->gameObject().AddComponent<WavingAnimationScript>();
+    }
 }
 
 std::shared_ptr<Material> EnvironmentModels::Water(const glm::vec4& colour) {

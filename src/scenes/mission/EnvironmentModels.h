@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+class GameObject;
 class Material;
 class Mesh;
 struct EnvironmentData;
@@ -34,4 +35,8 @@ class EnvironmentModels {
                                                std::string_view name);
     // Water: see-through, unlit enough to read as a surface from above.
     static std::shared_ptr<Material> Water(const glm::vec4& colour);
+    // A palette colour for leaves that sway in the wind ("_WaveAndDistance" set).
+    static std::shared_ptr<Material> Foliage(const std::string& palette, const glm::vec4& colour);
+    // Gives each swaying material under root one WavingAnimationScript, so its sway wanders.
+    static void SwayFoliage(GameObject& root);
 };

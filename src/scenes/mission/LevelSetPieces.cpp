@@ -149,21 +149,28 @@ GameObject* BuildProp(Scene& scene, GameObject& group, const PropData& prop) {
     if (prop.type != PropType::Breakable && prop.type != PropType::FallingProp &&
         prop.type != PropType::Door && prop.type != PropType::EdgeClimbTrigger)
         return nullptr;
+    // Built whole before anything wakes (the pieces must not start playing on creation).
+    scene.BeginBatch();
     GameObject& go = scene.CreateGameObject(std::string(ToString(prop.type)), &group.transform());
     go.transform().SetPosition(prop.position);
     go.transform().SetRotation(Quat::Euler(prop.rotation));
     switch (prop.type) {
         case PropType::Breakable:
-            return &Breakable(scene, go, prop);
+            Breakable(scene, go, prop);
+            break;
         case PropType::FallingProp:
-            return &FallingProp(scene, go, prop);
+            FallingProp(scene, go, prop);
+            break;
         case PropType::Door:
-            return &Door(scene, go, prop);
+            Door(scene, go, prop);
+            break;
         default:
             go.AddComponent<BoxCollider>(prop.size).SetIsTrigger(true);
             go.AddComponent<EdgeClimbTriggerActivate>();
-            return &go;
+            break;
     }
+    scene.EndBatch();
+    return &go;
 }
 
 void ArmTriggers(const LevelData& level, const std::vector<GameObject*>& made) {

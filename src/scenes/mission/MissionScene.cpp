@@ -26,9 +26,12 @@
 #include "scenes/mission/EnvironmentBuilder.h"
 #include "scenes/mission/LevelGroups.h"
 #include "scenes/mission/MissionHud.h"
+#include "scenes/mission/SkyClouds.h"
 
 namespace {
 constexpr const char* kPlayerTemplate = "Player";
+const glm::vec3 kSkyAbove{0, 55, 0};  // m: the cloud layer over the player's start
+constexpr float kSkyScale = 22.0f;    // m per layer unit: clouds 100-140 m up, ±330 m across
 
 GameObject& MakePlayer(Scene& scene, const glm::vec3& feet, float heading) {
     if (GameObject* rig =
@@ -97,6 +100,9 @@ void BuildMissionScene(Scene& scene) {
     GameObject& player = MakePlayer(scene, level ? level->playerPosition : glm::vec3(0),
                                     level ? level->Y_RotaionPlayer : 0.0f);
 
+    // Clouds drift high over the level, east to west.
+    SkyClouds::Build(scene, nullptr, (level ? level->playerPosition : glm::vec3(0)) + kSkyAbove,
+                     kSkyScale, Quat::Euler(0, 180, 0));
     LevelGroups groups = LevelGroups::Build(scene, catalog, playing);
     LevelHandler& setup = scene.CreateGameObject("LevelHandler").AddComponent<LevelHandler>();
     for (const LevelData& data : catalog.levels()) {

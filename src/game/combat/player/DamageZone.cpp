@@ -29,7 +29,8 @@ void DamageZone::OnTriggerStay(Collider& other) {
             damageTime = now + delay;
         }
     if (damageTime < now && go.layer() == kNpcLayer)
-        if (auto* npc = go.GetComponent<CharacterDamage>()) {
+        // A soldier's colliders are his body parts; his hit points sit on his root.
+        if (auto* npc = go.GetComponentInParent<CharacterDamage>()) {
             npc->ApplyDamage(damage, glm::vec3(0.0f), transform().position(), nullptr, false, false,
                              nullptr, 0.0f);
             damageTime = now + delay;

@@ -94,6 +94,8 @@ void WeaponEffects::FindReferences() {
 // Whatever the scene did not provide: plain bursts, tracers, sounds and round marks.
 void WeaponEffects::BuildDefaults() {
     Scene& s = scene();
+    // Made whole before the systems wake, so none starts playing on its own.
+    s.BeginBatch();
     GameObject& root = s.CreateGameObject("Weapon Effects");
     auto impact = [&](GameObject*& slot, const char* name, glm::vec4 color) {
         if (slot) return;
@@ -162,6 +164,7 @@ void WeaponEffects::BuildDefaults() {
         dirtMarksMeleeID = metalMarksMeleeID = woodMarksMeleeID = {5};
     }
     markHome_ = &s.CreateGameObject("Bullet Marks", &root.transform());
+    s.EndBatch();
 }
 
 WeaponEffects::Surface WeaponEffects::SurfaceOf(std::string_view tag) {
