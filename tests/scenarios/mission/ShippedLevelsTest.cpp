@@ -1,4 +1,7 @@
-// Every level the game ships is set up in the mission scene without a single fault.
+// Every level the game ships is set up in the mission scene without a single fault, and is won
+// through the player's path.
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "MissionFixture.h"
@@ -74,6 +77,66 @@ TEST_F(ShippedLevelsTest, chests_hide_in_levels_and_helicopter_passes_drop_fight
         << standing() << " of " << firstPass << " landed";
     EXPECT_EQ(scene().FindObjectOfType<HeliGenObj>()->genObjectCount, firstPass);
 }
+
+// Every shipped level is won through the player's path: each charge planted from inside its
+// point's volume with the ready control, counted down and detonated; the kills by `kill N`.
+class ShippedLevelWinTest : public MissionFixture, public ::testing::WithParamInterface<int> {
+  protected:
+    static constexpr float kStep = 0.05f;  // s per frame: the waits here are long
+    // Runs until `done` or `seconds` of game time (bullet time slows it) have passed.
+    template <typename Done>
+    bool Within(float seconds, Done done) {
+        const double start = Time::time;
+        for (int frames = 0; frames < 4 * seconds / kStep && !done(); ++frames) {
+            if (Time::time - start >= seconds) break;
+            Engine::Get().Frame(kStep);
+        }
+        return done();
+    }
+};
+inline constexpr int kShippedLevels = 12;
+
+TEST_P(ShippedLevelWinTest, the_level_is_won_through_the_players_path) {
+    const LevelCatalog& catalog = MissionContent::Catalog();
+    ASSERT_LE(catalog.count(), kShippedLevels) << "run the new levels here too";
+    const LevelData* level = catalog.Find(GetParam());
+    if (!level) GTEST_SKIP() << "no level " << GetParam();
+    Play(level->index);
+    GamePlay& gp = *controller();
+    EXPECT_EQ(Get("level.charges"), std::to_string(level->Numc4explosion));
+    int charges = 0;
+    for (const DemolitionPoint& point : level->demolition) {
+        SCOPED_TRACE("charge " + std::to_string(charges + 1));
+        const glm::vec3& at = point.position;
+        Run(fmt::format("teleport {} {} {}", at.x, at.y, at.z));
+        ASSERT_TRUE(Within(1.0f, [&] { return Shown(gp.c4ReadyBtn); })) << "no offer at the point";
+        ASSERT_EQ(Run("press btnC4Ready"), "pressed btnC4Ready");
+        ASSERT_TRUE(Within(3.0f, [&] { return GlobalConstant::C4DestroyTime > 0; }));
+        ASSERT_TRUE(Within(GamePlay::kCountdown + 1,
+                           [&] { return GlobalConstant::totalc4exploded == charges + 1; }))
+            << "countdown at " << GlobalConstant::C4DestroyTime << " for point "
+            << GlobalConstant::c4pointId;
+        ++charges;
+    }
+    EXPECT_EQ(GlobalConstant::totalc4exploded, level->Numc4explosion);
+    // Soldiers from spawners and waves come later: kill what stands until the goal is met.
+    EXPECT_TRUE(Within(180.0f,
+                       [&] {
+                           if (GlobalConstant::totalKill < GlobalConstant::targetKill)
+                               Run("kill " + std::to_string(GlobalConstant::targetKill -
+                                                            GlobalConstant::totalKill));
+                           return GlobalConstant::totalKill >= GlobalConstant::targetKill;
+                       }))
+        << GlobalConstant::totalKill << " of " << GlobalConstant::targetKill << " kills";
+    EXPECT_TRUE(Within(GamePlay::kSuccessDelay + 0.5f, [&] { return Shown(gp.gameSuccess); }))
+        << "kills " << GlobalConstant::totalKill << "/" << GlobalConstant::targetKill << " charges "
+        << GlobalConstant::totalc4exploded << "/" << GlobalConstant::targetc4exploded << " lost "
+        << GlobalConstant::isGameOver;
+    EXPECT_EQ(Get("mission.state"), "won");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevelWinTest, ::testing::Range(0, kShippedLevels),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
 
 TEST_F(ShippedLevelsTest, the_console_refuses_a_level_that_does_not_exist) {
     const int count = MissionContent::Catalog().count();

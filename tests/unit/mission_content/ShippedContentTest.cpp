@@ -1,5 +1,5 @@
-// The content that ships with the game: every file loads without a fault, and every level can
-// be won by the rules the mission controller judges (kills and charges).
+// The content that ships with the game: every file loads without a fault, and the campaign has
+// the shape it was designed with.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -24,9 +24,10 @@ TEST(ShippedContent, every_file_loads_without_a_fault_or_notice) {
     for (int i = 0; i < catalog.count(); ++i) EXPECT_EQ(catalog.Find(i)->index, i);
 }
 
-// Winnable: enough enemies are sure to appear for the kill goal, and there is one demolition
-// point per charge to detonate (placement on solid ground is checked by the loader itself).
-TEST(ShippedContent, every_level_is_winnable_and_difficulty_rises) {
+// The shape of the campaign: enough enemies are sure to appear for each kill goal, goals rise
+// with the level, each level has its own region, and several levels need charges (two in the
+// last two). Whether a level can really be won is played out in the mission scenario tests.
+TEST(ShippedContent, goals_rise_and_levels_spread_over_the_place) {
     const auto& levels = Shipped().levels();
     ASSERT_FALSE(levels.empty());
     std::set<std::string> regions;
@@ -46,6 +47,8 @@ TEST(ShippedContent, every_level_is_winnable_and_difficulty_rises) {
     EXPECT_EQ(levels.front().tagetkill, 3);
     EXPECT_EQ(levels.back().tagetkill, 25);
     EXPECT_GE(demolitionLevels, 3);
+    EXPECT_EQ(levels[levels.size() - 2].Numc4explosion, 2);
+    EXPECT_EQ(levels.back().Numc4explosion, 2);
 }
 
 // The menu's objective records come from the same files as the mission's goals.
