@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 #include "engine/core/ContentFolder.h"
+#include "engine/core/JsonObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Input.h"
 
@@ -72,13 +72,14 @@ void ReadButtons(const json& section, const std::string& where, InputBindings::C
                  std::map<std::string, std::vector<InputBindings::Code>>& buttons,
                  const std::string& file) {
     if (!section.is_object()) {
-        Log::Error("{}: {} must be an object; using the default bindings there", file, where);
+        Log::Error("{}: /{}: expected an object; using the default bindings there", file, where);
         return;
     }
     for (auto it = section.begin(); it != section.end(); ++it) {
         const std::string& name = it.key();
         if (!Input::IsKnownButton(name)) {
-            Log::Error("{}: {} \"{}\": no button of that name; entry ignored", file, where, name);
+            Log::Error("{}: /{}/{}: no button of that name; entry ignored", file, where,
+                       JsonReport::PointerSegment(name));
             continue;
         }
         // Keyboard entries (keys and mouse buttons) and controller entries replace only their
@@ -88,15 +89,18 @@ void ReadButtons(const json& section, const std::string& where, InputBindings::C
         };
         std::vector<InputBindings::Code> mine;
         std::string fault;
-        if (!it->is_array()) {
-            fault = std::string("must be a list of ") + what + " names";
+        if (!it->is_array() || it->empty()) {
+            // An empty list would leave the button with no way to press it.
+            fault = std::string("must be a non-empty list of ") + what + " names";
         } else {
             for (const json& v : *it) {
                 std::optional<InputBindings::Code> code;
                 if (v.is_string()) code = lookup(v.get<std::string>());
                 if (!code) {
                     fault = std::string("unknown ") + what + " '" +
-                            (v.is_string() ? v.get<std::string>() : v.dump()) + "'";
+                            JsonReport::PointerSegment(v.is_string() ? v.get<std::string>()
+                                                                     : v.dump()) +
+                            "'";
                     break;
                 }
                 mine.push_back(*code);
@@ -106,8 +110,8 @@ void ReadButtons(const json& section, const std::string& where, InputBindings::C
         if (!fault.empty()) {
             std::vector<InputBindings::Code> kept;
             std::copy_if(codes.begin(), codes.end(), std::back_inserter(kept), sameDevice);
-            Log::Error("{}: {} \"{}\": {}; keeping the default ({})", file, where, name, fault,
-                       Describe(kept));
+            Log::Error("{}: /{}/{}: {}; keeping the default ({})", file, where,
+                       JsonReport::PointerSegment(name), fault, Describe(kept));
             continue;
         }
         std::erase_if(codes, sameDevice);
@@ -203,9 +207,12 @@ InputBindings InputBindings::Defaults() {
 
 InputBindings InputBindings::Parse(const std::string& text, const std::string& file) {
     InputBindings b = Defaults();
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error("{}: not a JSON object; using the default bindings", file);
+    JsonReport report(file);
+    const std::optional<json> doc = JsonText::Parse(text, report);
+    if (!doc) return b;  // the default bindings
+    const json& root = *doc;
+    if (!root.is_object()) {
+        report.Fault("/", "expected an object; using the default bindings");
         return b;
     }
     for (auto it = root.begin(); it != root.end(); ++it) {
@@ -214,23 +221,23 @@ InputBindings InputBindings::Parse(const std::string& text, const std::string& f
             ReadButtons(*it, "keyboard", Code::Key, KeyOrMouse, "key", b.buttons_, file);
         } else if (section == "mouse") {
             if (!it->is_object()) {
-                Log::Error("{}: mouse must be an object; using the default scales", file);
+                Log::Error("{}: /mouse: expected an object; using the default scales", file);
                 continue;
             }
             for (auto m = it->begin(); m != it->end(); ++m) {
+                const std::string at = "/mouse/" + JsonReport::PointerSegment(m.key());
                 if (!b.mouseScale_.count(m.key())) {
-                    Log::Error("{}: mouse \"{}\": no mouse axis of that name; entry ignored", file,
-                               m.key());
-                } else if (!m->is_number() || !std::isfinite(m->get<double>())) {
-                    Log::Error("{}: mouse \"{}\": must be a number; keeping the default ({})", file,
-                               m.key(), b.mouseScale_[m.key()]);
-                } else {
-                    b.mouseScale_[m.key()] = m->get<float>();
+                    report.Fault(at, "no mouse axis of that name; entry ignored");
+                    continue;
                 }
+                // Axis units per pixel or notch; a thousand is already a spin per pixel.
+                float scale = 0.0f;
+                if (JsonObject::ReadFloat(*m, at, report, scale, 0.0f, 1000.0f))
+                    b.mouseScale_[m.key()] = scale;
             }
         } else if (section == "keyAxes") {
             if (!it->is_object()) {
-                Log::Error("{}: keyAxes must be an object; entry ignored", file);
+                Log::Error("{}: /keyAxes: expected an object; entry ignored", file);
                 continue;
             }
             for (auto k = it->begin(); k != it->end(); ++k) {
@@ -244,50 +251,50 @@ InputBindings InputBindings::Parse(const std::string& text, const std::string& f
                     axis.negative = Scancode(v["negative"].get<std::string>());
                     ok = axis.positive != 0 && axis.negative != 0;
                 }
-                if (ok && v.contains("speed")) {
-                    ok = v["speed"].is_number() && v["speed"].get<double>() > 0.0;
-                    if (ok) axis.speed = v["speed"].get<float>();
-                }
+                const std::string at = "/keyAxes/" + JsonReport::PointerSegment(k.key());
                 if (!ok) {
-                    Log::Error(
-                        "{}: keyAxes \"{}\": needs a known axis name and "
-                        "{{\"positive\": KEY, \"negative\": KEY}}; entry ignored",
-                        file, k.key());
+                    report.Fault(at,
+                                 "needs a known axis name and {\"positive\": KEY, \"negative\": "
+                                 "KEY}; entry ignored");
                     continue;
                 }
+                // Units per second of easing: 0 would never move, past 1000 it is a jump.
+                if (v.contains("speed") && !JsonObject::ReadFloat(v["speed"], at + "/speed", report,
+                                                                  axis.speed, 0.01f, 1000.0f))
+                    continue;
                 b.keyAxes_[k.key()] = axis;
             }
         } else if (section == "gamepad") {
             if (!it->is_object()) {
-                Log::Error("{}: gamepad must be an object; using the default bindings there", file);
+                Log::Error("{}: /gamepad: expected an object; using the default bindings there",
+                           file);
                 continue;
             }
             for (auto g = it->begin(); g != it->end(); ++g) {
                 if (g.key() == "buttons") {
-                    ReadButtons(*g, "gamepad.buttons", Code::Pad, PadButton, "controller button",
+                    ReadButtons(*g, "gamepad/buttons", Code::Pad, PadButton, "controller button",
                                 b.buttons_, file);
                 } else if (g.key() == "axes" && g->is_object()) {
                     for (auto a = g->begin(); a != g->end(); ++a) {
                         if (!Input::IsKnownAxis(a.key())) {
-                            Log::Error(
-                                "{}: gamepad.axes \"{}\": no axis of that name; entry "
-                                "ignored",
-                                file, a.key());
+                            Log::Error("{}: /gamepad/axes/{}: no axis of that name; entry ignored",
+                                       file, JsonReport::PointerSegment(a.key()));
                             continue;
                         }
                         if (auto axis = ReadPadAxis(*a)) {
                             b.padAxes_[a.key()] = *axis;
                         } else {
-                            Log::Error("{}: gamepad.axes \"{}\": bad value {}; keeping the default",
-                                       file, a.key(), a->dump());
+                            Log::Error("{}: /gamepad/axes/{}: bad value; keeping the default", file,
+                                       JsonReport::PointerSegment(a.key()));
                         }
                     }
                 } else {
-                    Log::Error("{}: gamepad.{}: unknown entry; ignored", file, g.key());
+                    Log::Error("{}: /gamepad/{}: unknown key, ignored", file,
+                               JsonReport::PointerSegment(g.key()));
                 }
             }
         } else {
-            Log::Error("{}: \"{}\": unknown section; ignored", file, section);
+            Log::Error("{}: /{}: unknown key, ignored", file, JsonReport::PointerSegment(section));
         }
     }
     b.Index();
@@ -297,14 +304,10 @@ InputBindings InputBindings::Parse(const std::string& text, const std::string& f
 InputBindings InputBindings::Load(const std::string& path) {
     std::filesystem::path p(path);
     p = ContentFolder::Resolve(p);
-    std::ifstream in(p);
-    if (!in) {
-        Log::Error("{}: cannot read the input bindings; using the defaults", p.string());
-        return Defaults();
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), p.filename().string());
+    JsonReport report(p.string());
+    const std::optional<std::string> text = JsonText::ReadBytes(p, report);
+    if (!text) return Defaults();
+    return Parse(*text, p.filename().string());
 }
 
 void InputBindings::Index() {

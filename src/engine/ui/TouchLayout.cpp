@@ -2,13 +2,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "engine/core/ContentFolder.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Input.h"
 
@@ -33,10 +32,15 @@ struct BadEntry {
     std::string reason;
 };
 
+// Canvas units, fractions and colours all lie far inside this; beyond it is a typing slip.
+constexpr double kLargest = 100000.0;
+
 float Number(const json& v, const char* field) {
-    if (!v.is_number() || !std::isfinite(v.get<double>()))
-        throw BadEntry{std::string(field) + " must be a number"};
-    return v.get<float>();
+    if (!v.is_number()) throw BadEntry{std::string(field) + " must be a number"};
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > kLargest)
+        throw BadEntry{std::string(field) + " must be a number from -100000 to 100000"};
+    return static_cast<float>(d);
 }
 
 template <int N>
@@ -111,7 +115,10 @@ TouchControlSpec ReadEntry(const json& e, TouchControlSpec spec, bool stick) {
     }
     if (e.contains("floating")) spec.floating = Flag(e["floating"], "floating");
     if (e.contains("rest")) spec.rest = Vector<2>(e["rest"], "rest");
-    if (e.contains("sensitivity")) spec.sensitivity = Number(e["sensitivity"], "sensitivity");
+    if (e.contains("sensitivity")) {
+        spec.sensitivity = Number(e["sensitivity"], "sensitivity");
+        if (spec.sensitivity <= 0.0f) throw BadEntry{"sensitivity must be above 0"};
+    }
     if (e.contains("shape")) {
         const std::string shape = String(e["shape"], "shape");
         if (shape != "circle" && shape != "rect")
@@ -156,8 +163,9 @@ void ReadList(const json& root, const char* key, const std::vector<TouchControlS
     const bool stick = std::string(key) == "sticks";
     if (!root.contains(key)) return;
     const json& list = root[key];
-    if (!list.is_array()) {
-        Log::Error("{}: {} must be a list; using the default {}", file, key, key);
+    if (!list.is_array() || list.empty()) {
+        // No sticks or no zones would leave a phone player unable to move or act.
+        Log::Error("{}: /{}: must be a non-empty list; using the default {}", file, key, key);
         return;
     }
     out.clear();
@@ -177,9 +185,10 @@ void ReadList(const json& root, const char* key, const std::vector<TouchControlS
         } catch (const BadEntry& bad) {
             const std::string shown =
                 list[i].is_object() && list[i].contains("name") && list[i]["name"].is_string()
-                    ? " \"" + list[i]["name"].get<std::string>() + "\""
+                    ? " (\"" + JsonReport::PointerSegment(list[i]["name"].get<std::string>()) +
+                          "\")"
                     : "";
-            Log::Error("{}: {}[{}]{}: {}; using {}", file, key, i, shown, bad.reason,
+            Log::Error("{}: /{}/{}: {}{}; using {}", file, key, i, bad.reason, shown,
                        hasDefault ? "the default entry" : "an unused placeholder");
             out.push_back(base);
         }
@@ -236,9 +245,12 @@ TouchLayout TouchLayout::Defaults(const std::string& mode) {
 TouchLayout TouchLayout::Parse(const std::string& text, const std::string& file,
                                const std::string& mode) {
     TouchLayout l = Defaults(mode);
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error("{}: not a JSON object; using the default touch layout", file);
+    JsonReport report(file);
+    const std::optional<json> doc = JsonText::Parse(text, report);
+    if (!doc) return l;  // the default touch layout
+    const json& root = *doc;
+    if (!root.is_object()) {
+        report.Fault("/", "expected an object; using the default touch layout");
         return l;
     }
     if (root.contains("layouts")) {
@@ -248,14 +260,14 @@ TouchLayout TouchLayout::Parse(const std::string& text, const std::string& file,
             for (const char* field : {"shown", "input"}) {
                 if (!m.is_object() || !m.contains(field)) continue;
                 if (!m[field].is_boolean()) {
-                    Log::Error("{}: layouts.{}.{} must be true or false; using the default", file,
-                               l.mode, field);
+                    Log::Error("{}: /layouts/{}/{}: expected true or false; using the default",
+                               file, l.mode, field);
                     continue;
                 }
                 (std::string(field) == "shown" ? l.shown : l.input) = m[field].get<bool>();
             }
         } else if (!layouts.is_object()) {
-            Log::Error("{}: layouts must be an object; using the defaults", file);
+            Log::Error("{}: /layouts: expected an object; using the defaults", file);
         }
     }
     const TouchLayout defaults = Defaults(mode);
@@ -267,12 +279,8 @@ TouchLayout TouchLayout::Parse(const std::string& text, const std::string& file,
 TouchLayout TouchLayout::Load(const std::string& path, const std::string& mode) {
     std::filesystem::path p(path);
     p = ContentFolder::Resolve(p);
-    std::ifstream in(p);
-    if (!in) {
-        Log::Error("{}: cannot read the touch layout; using the default one", p.string());
-        return Defaults(mode);
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), p.filename().string(), mode);
+    JsonReport report(p.string());
+    const std::optional<std::string> text = JsonText::ReadBytes(p, report);
+    if (!text) return Defaults(mode);
+    return Parse(*text, p.filename().string(), mode);
 }

@@ -122,24 +122,31 @@ TEST_F(SdlInputTest, a_bad_binding_entry_logs_one_line_and_keeps_its_default) {
     const InputBindings b = InputBindings::Parse(R"({
         "keyboard": {"Sprint": ["Lft Shift"], "Jump": ["J"], "Fier": ["F"], "Crouch": "C"},
         "gamepad": {"buttons": {"Reload": ["xx"]}, "axes": {"Xbox R Trigger": "rightrigger"}},
-        "mouse": {"Mouse X": "fast"}
+        "mouse": {"Mouse X": "fast", "Mouse Y": 1e308, "Mouse Scroll Wheel": -1},
+        "keyAxes": {"Joystick Move X": {"positive": "D", "negative": "A", "speed": []}}
     })",
                                                  "bindings.json");
-    EXPECT_EQ(log.Count("bindings.json: keyboard \"Sprint\": unknown key 'Lft Shift'; keeping the "
+    EXPECT_EQ(log.Count("bindings.json: /keyboard/Sprint: unknown key 'Lft Shift'; keeping the "
                         "default (Left Shift)"),
               1u);
-    EXPECT_EQ(log.Count("bindings.json: keyboard \"Fier\": no button of that name"), 1u);
-    EXPECT_EQ(log.Count("bindings.json: keyboard \"Crouch\": must be a list of key names"), 1u);
-    EXPECT_EQ(
-        log.Count("bindings.json: gamepad.buttons \"Reload\": unknown controller button 'xx'"), 1u);
-    EXPECT_EQ(log.Count("bindings.json: gamepad.axes \"Xbox R Trigger\": bad value"), 1u);
-    EXPECT_EQ(log.Count("bindings.json: mouse \"Mouse X\": must be a number"), 1u);
-    EXPECT_EQ(log.Lines().size(), 6u);
+    EXPECT_EQ(log.Count("bindings.json: /keyboard/Fier: no button of that name"), 1u);
+    EXPECT_EQ(log.Count("bindings.json: /keyboard/Crouch: must be a non-empty list of key names"),
+              1u);
+    EXPECT_EQ(log.Count("bindings.json: /gamepad/buttons/Reload: unknown controller button 'xx'"),
+              1u);
+    EXPECT_EQ(log.Count("bindings.json: /gamepad/axes/Xbox R Trigger: bad value"), 1u);
+    EXPECT_EQ(log.Count("bindings.json: /mouse/Mouse X: expected a number"), 1u);
+    EXPECT_EQ(log.Count("bindings.json: /mouse/Mouse Y: must be from 0 to 1000"), 1u);
+    EXPECT_EQ(log.Count("bindings.json: /mouse/Mouse Scroll Wheel: must not be negative"), 1u);
+    EXPECT_EQ(log.Count("bindings.json: /keyAxes/Joystick Move X/speed: expected a number"), 1u);
+    EXPECT_EQ(log.Lines().size(), 9u);
 
     EXPECT_TRUE(Has(b.ButtonsForPad(SDL_CONTROLLER_BUTTON_X), "Reload"));
     EXPECT_TRUE(Has(b.ButtonsForKey(SDL_SCANCODE_C), "Crouch"));
     EXPECT_EQ(b.padAxes().at("Xbox R Trigger").axis, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
     EXPECT_FLOAT_EQ(b.MouseScale("Mouse X"), 0.1f);
+    EXPECT_FLOAT_EQ(b.MouseScale("Mouse Y"), 0.1f);
+    EXPECT_FLOAT_EQ(b.MouseScale("Mouse Scroll Wheel"), 0.1f);
 
     // Played through key events: the bad entry answers its default key, the good one its new.
     SdlInput in(b);

@@ -185,11 +185,20 @@ TEST_F(TouchKitTest, a_bad_layout_entry_logs_once_and_keeps_its_default) {
     EXPECT_EQ(l.zones[4].button, "Reload");
     ASSERT_EQ(l.sticks.size(), 2u);
     EXPECT_FALSE(l.sticks[1].input);  // no default at this index: an inert placeholder
-    EXPECT_EQ(log.Count("touch_layout.json: zones[2] \"Jump\": unknown button 'Jmup'"), 1u);
-    EXPECT_EQ(log.Count("touch_layout.json: zones[3] \"Crouch\": unknown field 'radius'"), 1u);
-    EXPECT_EQ(log.Count("touch_layout.json: zones[4] \"Extra\": size must not be negative"), 1u);
-    EXPECT_EQ(log.Count("touch_layout.json: sticks[1] \"Second\": radius must be above 0"), 1u);
+    EXPECT_EQ(log.Count("touch_layout.json: /zones/2: unknown button 'Jmup' (\"Jump\")"), 1u);
+    EXPECT_EQ(log.Count("touch_layout.json: /zones/3: unknown field 'radius' (\"Crouch\")"), 1u);
+    EXPECT_EQ(log.Count("touch_layout.json: /zones/4: size must not be negative (\"Extra\")"), 1u);
+    EXPECT_EQ(log.Count("touch_layout.json: /sticks/1: radius must be above 0 (\"Second\")"), 1u);
     EXPECT_EQ(log.Lines().size(), 4u);
+    // Huge numbers and an empty list are refused too, and the defaults stay.
+    log.Clear();
+    const TouchLayout huge = TouchLayout::Parse(
+        R"({"sticks": [], "zones": [{"name": "Look", "kind": "look", "stretch": [0, 0, 1e308, 1]}]})",
+        "touch_layout.json", "phone");
+    EXPECT_EQ(huge.sticks.size(), 1u);
+    EXPECT_EQ(huge.zones[0].area, TouchLayout::Defaults("phone").zones[0].area);
+    EXPECT_EQ(log.Count("touch_layout.json: /sticks: must be a non-empty list"), 1u);
+    EXPECT_EQ(log.Count("touch_layout.json: /zones/0: stretch must be a number from"), 1u);
 }
 
 TEST_F(TouchKitTest, the_shipped_layout_matches_the_built_in_defaults) {
