@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/NetworkSetup.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Console.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiModule.h"
+#include "game/ads/AdsCommands.h"
 #include "game/state/GlobalConstantFields.h"
 #include "game/state/PrefsArrayCodec.h"
 
@@ -93,6 +95,7 @@ void RegisterGameCommands() {
     Console& c = Console::Get();
     c.Register("prefs", "prefs get|set|has|delete|clear|intarray ...",
                "reads and writes saved progress", PrefsCommand);
+    AdsCommands::Register();
     for (const GlobalConstantField& field : GlobalConstantFields::All()) {
         const GlobalConstantField* f = &field;
         c.RegisterVar(
@@ -123,6 +126,7 @@ void AddEngineModules(const AppOptions& options) {
     engine.AddModule(CreateHttpModule());     // replies reach the game in the completion phase
     // Repeatable runs: every reply is delivered after the same number of frames.
     Http::Instance().SetWaitForReplies(options.fixedDt.has_value());
+    AddNetworkModules();
     engine.AddModule(CreateUiModule(e));
     engine.AddModule(CreatePhysicsModule(e));
     engine.AddModule(CreateNavModule(e));

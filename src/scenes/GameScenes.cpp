@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/menu/SceneSwitch.h"
 #include "game/state/GameData.h"
+#include "scenes/ads/AdvertisingBuilder.h"
 #include "scenes/menu/MenuScene.h"
 #include "scenes/mission/MissionScene.h"
 #include "scenes/npc/NpcTemplates.h"
@@ -15,6 +16,18 @@ void BuildStartup(Scene& scene) {
     scene.CreateGameObject("GameData").AddComponent<GameData>();
     SceneSwitch& sw = scene.CreateGameObject("SceneSwitch").AddComponent<SceneSwitch>();
     sw.time = 1;
+    BuildAdvertising();
+}
+
+// The advertising comes up with whichever scene a run starts in.
+void BuildMenu(Scene& scene) {
+    BuildAdvertising();
+    BuildMenuScene(scene);
+}
+
+void BuildMission(Scene& scene) {
+    BuildAdvertising();
+    BuildMissionScene(scene);
 }
 }  // namespace
 
@@ -24,6 +37,6 @@ void RegisterGameScenes() {
     RegisterWeaponTemplates();
     SceneManager& sm = SceneManager::Get();
     sm.Register(kStartupSceneName, 0, BuildStartup);
-    sm.Register(kMenuSceneName, 1, BuildMenuScene);
-    sm.Register(kMissionSceneName, 2, BuildMissionScene);
+    sm.Register(kMenuSceneName, 1, BuildMenu);
+    sm.Register(kMissionSceneName, 2, BuildMission);
 }

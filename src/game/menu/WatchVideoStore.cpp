@@ -1,9 +1,13 @@
 #include "game/menu/WatchVideoStore.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Reachability.h"
+#include "engine/platform/ads/AdNetworks.h"
+#include "engine/platform/ads/EventNetwork.h"
+#include "engine/platform/ads/PlacementNetwork.h"
 #include "engine/ui/Text.h"
+#include "game/ads/Data_ZK.h"
 #include "game/menu/MenuActions.h"
 #include "game/state/GameData.h"
 #include "game/state/GlobalConstant.h"
@@ -15,12 +19,12 @@ void SetText(Text* text, const std::string& value) {
 }  // namespace
 
 bool WatchVideoStore::Online() {
-    return networkReachable ? networkReachable() : true;
+    return Reachability::IsReachable();
 }
 
 bool WatchVideoStore::VideoReady() {
-    return RewardedVideoProvider::For(VideoNetwork::Placement)
-        .IsReady(RewardedVideoProvider::kRewardedPlacement);
+    return AdNetworks::Placement().IsReady(PlacementNetwork::kRewardedPlacement) ||
+           AdNetworks::Event().IsRewardedInterstitialReady();
 }
 
 int WatchVideoStore::SavedCount(int slot) {
@@ -115,24 +119,29 @@ void WatchVideoStore::Watch(int slot) {
 }
 
 void WatchVideoStore::ShowRewardedAd() {
-    RewardedVideoProvider& provider = RewardedVideoProvider::For(VideoNetwork::Placement);
-    if (!provider.IsReady(RewardedVideoProvider::kRewardedPlacement)) return;
-    // The result comes between frames, maybe after this screen is gone: whichever free-coins
-    // screen is loaded then takes it.
-    provider.Show(RewardedVideoProvider::kRewardedPlacement, [](ShowResult result) {
-        if (auto* screen = SceneManager::Get().FindObjectOfType<WatchVideoStore>(true))
-            screen->HandleShowResult(result);
-    });
+    // The same request as the mission's: provider 2, then provider 3, else only the click.
+    Data_ZK::ShowRewardedAd(&WatchVideoStore::HandleShowResult);
 }
 
 void WatchVideoStore::HandleShowResult(ShowResult result) {
-    if (result != ShowResult::Finished) {
-        Log::Debug("rewarded video {}: no reward",
-                   result == ShowResult::Skipped ? "skipped" : "failed");
-        return;
+    switch (result) {
+        case ShowResult::Failed:
+            Log::Error("The ad failed to be shown.");
+            break;
+        case ShowResult::Skipped:
+            Log::Debug("The ad was skipped before reaching the end.");
+            break;
+        case ShowResult::Finished:
+            Data_ZK::RewardedAdWatched();
+            Log::Debug("The ad was successfully shown.");
+            break;
     }
-    const int slot = GlobalConstant::watchVideo;
-    if (slot >= 1 && slot <= 4) WatchSuccess(slot);
+}
+
+bool WatchVideoStore::ReceiveReward(int code) {
+    if (code < 1 || code > 4) return false;
+    WatchSuccess(code);
+    return true;
 }
 
 void WatchVideoStore::WatchSuccess(int slot) {

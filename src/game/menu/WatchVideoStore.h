@@ -1,19 +1,20 @@
 #pragma once
 // The free-coins screen: four offers (slots) that each pay coins after a number of rewarded
-// videos, with their saved progress. Until an advertising network is built in, no video is ever
-// ready: the screen says so, and pressing an offer only clicks.
+// videos, with their saved progress. An offer asks for a rewarded video only while the network is
+// reachable (otherwise the error panel shows); the reward hub calls back the slot's success when
+// the video was watched to the end. While no video is ready the screen says so.
 #include <array>
-#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
-#include "game/ads/RewardedVideoProvider.h"
+#include "engine/platform/ads/AdCreative.h"
+#include "game/ads/RewardReceiver.h"
 
 class GameObject;
 class SoundManager;
 class Text;
 
-class WatchVideoStore : public Component {
+class WatchVideoStore : public Component, public RewardReceiver {
   public:
     std::array<int, 4> numberOfvideo{3, 5, 8, 12};     // videos each slot needs
     std::array<int, 4> reward{500, 1000, 2000, 4000};  // coins each slot pays
@@ -28,15 +29,13 @@ class WatchVideoStore : public Component {
     GameObject* unavailableNotice = nullptr;           // shown while no video is ready
     SoundManager* soundmanager = nullptr;
 
-    // Whether the device is online; the stand-in assumes it is.
-    static inline std::function<bool()> networkReachable;
-
     void Start() override;
     void Update() override;
 
     void BtnClick(const std::string& name);
     void ShowRewardedAd();
-    void HandleShowResult(ShowResult result);
+    static void HandleShowResult(ShowResult result);
+    bool ReceiveReward(int code) override;  // codes 1-4: the slot's success
     void Watch1Success() { WatchSuccess(1); }
     void Watch2Success() { WatchSuccess(2); }
     void Watch3Success() { WatchSuccess(3); }

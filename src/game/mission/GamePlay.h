@@ -6,14 +6,16 @@
 // are met. On success it computes the coin reward and unlocks the next level; the reward counter
 // on the success panel credits the coins once its count-up ends.
 //
-// Every screen button of the mission calls BtnClick with its own name.
+// Every screen button of the mission calls BtnClick with its own name. It pays the two mission
+// rewards of a finished video: 5 heals the player, 6 gives back grenades.
 #include <array>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "game/ads/RewardedVideoProvider.h"
+#include "engine/platform/ads/AdCreative.h"
+#include "game/ads/RewardReceiver.h"
 #include "game/combat/player/InputControl.h"
 
 class Animator;
@@ -27,7 +29,7 @@ class Text;
 class TextMesh;
 class TouchController;
 
-class GamePlay : public Component {
+class GamePlay : public Component, public RewardReceiver {
   public:
     // Panels and HUD groups, shown and hidden.
     GameObject* gameOn = nullptr;  // the in-play HUD
@@ -101,6 +103,8 @@ class GamePlay : public Component {
     static constexpr float kMusicVolume = 0.06f;  // background music under play, 0..1
     static constexpr float kChargeDrop = 3.0f;    // m above the player the charge is let go
     static constexpr float kCeilingGap = 0.3f;    // m kept under a ceiling lower than that
+    static constexpr float kVideoHeal = 300;      // hit points of the health video
+    static constexpr int kVideoGrenades = 3;      // grenades of the grenade video
 
     void Awake() override;
     void Start() override;
@@ -116,7 +120,8 @@ class GamePlay : public Component {
     void C4buttonUp() { isClickOnC4 = false; }
     void BtnAutoShoot();
     void ShowRewardedAd();
-    void HandleShowResult(ShowResult result);
+    static void HandleShowResult(ShowResult result);
+    bool ReceiveReward(int code) override;
     void RateUs();
 
     // The planting sequence: types the code, drops the charge, starts the countdown.

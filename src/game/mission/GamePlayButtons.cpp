@@ -6,17 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/ads/Data_ZK.h"
 #include "game/menu/SoundManager.h"
 #include "game/mission/GamePlay.h"
 #include "game/mission/LevelHandler.h"
 #include "game/mission/MissionBridge.h"
 #include "game/state/GameData.h"
 #include "game/state/GlobalConstant.h"
-
-#if __has_include("game/ads/Data_ZK.h")
-#include "game/ads/Data_ZK.h"
-#define BL_HAVE_REWARD_DISPATCHER 1
-#endif
 
 namespace {
 constexpr const char* kMenuScene = "FPS_Menu";
@@ -150,19 +146,8 @@ void GamePlay::BtnAutoShoot() {
 }
 
 void GamePlay::ShowRewardedAd() {
-    RewardedVideoProvider& placement = RewardedVideoProvider::For(VideoNetwork::Placement);
-    if (placement.IsReady(RewardedVideoProvider::kRewardedPlacement)) {
-        // The result arrives between frames, possibly after this scene is gone.
-        placement.Show(RewardedVideoProvider::kRewardedPlacement, [](ShowResult result) {
-            if (auto* controller = SceneManager::Get().FindObjectOfType<GamePlay>())
-                controller->HandleShowResult(result);
-        });
-        return;
-    }
-    RewardedVideoProvider& event = RewardedVideoProvider::For(VideoNetwork::Event);
-    if (event.IsReady(RewardedVideoProvider::kRewardedPlacement)) {
-        event.Show(RewardedVideoProvider::kRewardedPlacement, {});
-    }
+    // With nothing ready the offer stays open, time frozen, until declined.
+    Data_ZK::ShowRewardedAd(&GamePlay::HandleShowResult);
 }
 
 void GamePlay::HandleShowResult(ShowResult result) {
@@ -174,12 +159,24 @@ void GamePlay::HandleShowResult(ShowResult result) {
             Log::Debug("The ad was skipped before reaching the end.");
             break;
         case ShowResult::Finished:
-#ifdef BL_HAVE_REWARD_DISPATCHER
             Data_ZK::RewardedAdWatched();
-#endif
             Log::Debug("The ad was successfully shown.");
             break;
     }
+}
+
+bool GamePlay::ReceiveReward(int code) {
+    if (code == 5) {
+        HealPlayer(kVideoHeal);
+        Show(recoverHealthPannel, false);
+    } else if (code == 6) {
+        GlobalConstant::numOfGarnadUsed += kVideoGrenades;
+        Show(recoverGarnadePannel, false);
+    } else {
+        return false;
+    }
+    Time::timeScale = 1;
+    return true;
 }
 
 void GamePlay::RateUs() {

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "game/ads/AdsCaller.h"
 #include "game/menu/MainMenu_FPS.h"
 #include "game/menu/MenuCommands.h"
 #include "game/menu/MenuKeyboard.h"
@@ -80,6 +81,8 @@ void BuildMenuScene(Scene& scene) {
     FreeCoinsPanel::Build(parts);
     parts.menu->store = parts.store;
     parts.menu->soundSlider = parts.soundSlider;
+    parts.firstMenu->AddComponent<AdsCaller>().adLocation = AdLocation::MainMenu;
+    parts.levelSelection->AddComponent<AdsCaller>().adLocation = AdLocation::Selection;
 
     MenuKeyboard& keys = scene.CreateGameObject("MenuKeyboard").AddComponent<MenuKeyboard>();
     // The frame drawn around the widget the keyboard has reached; MenuKeyboard places it.

@@ -11,6 +11,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/TextMesh.h"
+#include "game/ads/AdsCaller.h"
 #include "game/combat/player/PlayerCommands.h"
 #include "game/menu/Setting.h"
 #include "game/menu/SoundManager.h"
@@ -130,6 +131,10 @@ void BuildMissionScene(Scene& scene) {
     controller.audioSourceType = &typing;
     controller.typeSoundClip = AudioClip::Load("sounds/type_key.wav");
     MissionHud::Build(scene, controller);
+    for (auto [screen, location] : {std::pair{controller.pauseMenu, AdLocation::Pause},
+                                    std::pair{controller.gameOver, AdLocation::GameEnd},
+                                    std::pair{controller.gameSuccess, AdLocation::GameEnd}})
+        if (screen) screen->AddComponent<AdsCaller>().adLocation = location;
     controller.txt = &CodeDisplay(scene, player);
     for (TargetPlace* place : groups.targets) {
         place->C4Button = controller.c4ReadyBtn;

@@ -1,9 +1,10 @@
-// The free-coins panel while no advertising network is built in.
+// The free-coins panel on its own; the videos that pay it are in the ads scenarios.
 #include "MenuFixture.h"
 #include "game/menu/WatchVideoStore.h"
 
 namespace {
-TEST_F(MenuFixture, free_coins_opens_says_videos_are_unavailable_and_returns) {
+TEST_F(MenuFixture, free_coins_online_with_no_video_says_so_clicks_and_returns) {
+    Run("net online");
     Open();
     Press("btnFreeCoins");
     EXPECT_EQ(Panel(), "watchVideoPannel");
@@ -19,7 +20,7 @@ TEST_F(MenuFixture, free_coins_opens_says_videos_are_unavailable_and_returns) {
 }
 
 TEST_F(MenuFixture, offline_offer_shows_the_error_and_changes_nothing) {
-    WatchVideoStore::networkReachable = [] { return false; };
+    Run("net offline");
     Open();
     Press("btnFreeCoins");
     GlobalConstant::watchVideo = 1;
@@ -28,7 +29,6 @@ TEST_F(MenuFixture, offline_offer_shows_the_error_and_changes_nothing) {
     EXPECT_EQ(GlobalConstant::watchVideo, 1);
     Press("btnErrorOk");
     EXPECT_EQ(Panel(), "watchVideoPannel");
-    WatchVideoStore::networkReachable = nullptr;
 }
 
 TEST_F(MenuFixture, an_offer_pays_on_the_video_that_fills_it_and_starts_again) {
