@@ -1,23 +1,31 @@
 // Mission scene figures, on the shipped content, headless: how long "GamePlay" takes to load
 // with the navmesh baked afresh and with it read from the cache, how much memory the process
-// holds once it is loaded, and what an idle mission frame costs. Prints `mission.<figure> =
-// VALUE UNIT` lines for scripts/bench.
+// holds once it is loaded, what an idle mission frame costs, and whether a slow ad server ever
+// holds a frame up: the worst frame of a mission that pauses and resumes (each pause asks the
+// ad providers for fills) with the ad server answering after 2 s, against the same with no ad
+// server at all. Prints `mission.<figure> = VALUE UNIT` lines for scripts/bench.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "adserver/AdServer.h"
 #include "app/AppOptions.h"
 #include "app/GameCommands.h"
+#include "engine/core/ContentFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/Reachability.h"
+#include "game/mission/GamePlay.h"
 #include "game/mission/MissionContent.h"
 #include "game/state/GlobalConstant.h"
 #include "scenes/GameScenes.h"
@@ -38,6 +46,12 @@ double ResidentMegabytes() {
     return 0;
 }
 
+// The user's settings file: where the ad server is ("none" or an address).
+void UseAdServer(const std::filesystem::path& folder, const std::string& server) {
+    std::ofstream(folder / "settings.json")
+        << R"({"network": {"adServer": ")" << server << R"("}})";
+}
+
 void StartEngine() {
     AppOptions options;
     options.headless = true;
@@ -56,6 +70,38 @@ double LoadMission(int level) {
     Engine::Get().Frame(kFrame);
     return Millis(t0, Clock::now());
 }
+// The longest frame of a mission that pauses and resumes every second, milliseconds (the median
+// of three runs' worst frames, so one scheduler hiccup does not decide the figure).
+double WorstFrame() {
+    std::vector<double> worst;
+    for (int run = 0; run < 3; ++run) {
+        LoadMission(0);
+        for (int i = 0; i < 30; ++i) Engine::Get().Frame(kFrame);
+        double longest = 0;
+        for (int i = 0; i < 240; ++i) {
+            if (i % 60 == 0 || i % 60 == 30) {
+                if (auto* game = SceneManager::Get().FindObjectOfType<GamePlay>())
+                    game->BtnClick(i % 60 == 0 ? "btnPasue" : "btnResume");
+                Reachability::Probe();
+            }
+            const auto t0 = Clock::now();
+            Engine::Get().Frame(kFrame);
+            longest = std::max(longest, Millis(t0, Clock::now()));
+        }
+        worst.push_back(longest);
+    }
+    std::sort(worst.begin(), worst.end());
+    return worst[1];
+}
+
+// The worst frame with the ad server at `server` ("none", or a slow local one).
+double WorstFrameWith(const std::filesystem::path& folder, const std::string& server) {
+    UseAdServer(folder, server);
+    StartEngine();
+    const double worst = WorstFrame();
+    Engine::Get().Shutdown();
+    return worst;
+}
 }  // namespace
 
 int main() {
@@ -64,6 +110,8 @@ int main() {
         std::filesystem::temp_directory_path() / ("bl-bench-mission-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     DataFolder::SetOverride(folder);
+    std::filesystem::create_directories(folder);
+    UseAdServer(folder, "none");
     PrefsStore::Get().Open(folder / "prefs.db");
     MissionContent::Catalog();  // content is read once per run, before any scene
 
@@ -83,6 +131,13 @@ int main() {
     for (int i = 0; i < kFrames; ++i) Engine::Get().Frame(kFrame);
     const double frame = Millis(t0, Clock::now()) / kFrames;
     Engine::Get().Shutdown();
+
+    AdServer slow(AdBook::Load((ContentFolder::Path() / "ads.json").string()));
+    slow.SetReplyDelay(2.0);
+    slow.Start();
+    const double worstNone = WorstFrameWith(folder, "none");
+    const double worstSlow = WorstFrameWith(folder, slow.base());
+    slow.Stop();
     PrefsStore::Get().Close();
     std::filesystem::remove_all(folder);
 
@@ -90,5 +145,9 @@ int main() {
     std::printf("mission.load_navmesh_cached_ms = %.1f ms\n", cached / kLoads);
     std::printf("mission.resident_after_load_mb = %.1f MB\n", resident);
     std::printf("mission.idle_frame_ms = %.3f ms\n", frame);
+    std::printf("mission.worst_frame_no_ad_server_ms = %.2f ms\n", worstNone);
+    std::printf("mission.worst_frame_slow_ad_server_ms = %.2f ms\n", worstSlow);
+    std::printf("mission.worst_frame_slow_ad_server_ratio = %.2f x\n",
+                worstNone > 0 ? worstSlow / worstNone : 0.0);
     return 0;
 }

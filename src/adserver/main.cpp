@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "adserver/AdServer.h"
+#include "engine/core/ContentFolder.h"
 
 namespace {
 volatile std::sig_atomic_t stopping = 0;
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Breachline's local ad server"};
     std::string host = "127.0.0.1";
     int port = 8765;
-    std::string file = std::string(BREACHLINE_DATA_DIR) + "/ads.json";
+    std::string file = (ContentFolder::Path() / "ads.json").string();
     double delay = -1;
     app.add_option("--host", host, "address to listen on")->capture_default_str();
     app.add_option("--port", port, "port to listen on (0: a free one)")

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "adserver/AdServer.h"
+#include "engine/core/ContentFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -40,8 +41,8 @@ void AddNetworkModules() {
     const NetSettings settings = NetSettings::Load();
     std::string base;
     if (settings.adServer == "local") {
-        auto server = std::make_unique<LocalAdServerModule>(
-            std::filesystem::path(BREACHLINE_DATA_DIR) / settings.adServerFile);
+        auto server =
+            std::make_unique<LocalAdServerModule>(ContentFolder::Resolve(settings.adServerFile));
         if (server->Start()) {
             base = server->base();
             engine.AddModule(std::move(server));

@@ -7,12 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/ContentFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
-
-#ifndef BREACHLINE_DATA_DIR
-#define BREACHLINE_DATA_DIR "data"
-#endif
 
 namespace {
 constexpr std::array<const char*, 7> kIdFields{
@@ -152,8 +149,7 @@ void NetSettings::ApplyEnvironment(NetSettings& settings) {
 }
 
 NetSettings NetSettings::Load() {
-    return Load(std::filesystem::path(BREACHLINE_DATA_DIR) / "settings.json",
-                DataFolder::Path() / "settings.json");
+    return Load(ContentFolder::Path() / "settings.json", DataFolder::Path() / "settings.json");
 }
 
 NetSettings NetSettings::Load(const std::filesystem::path& shipped,

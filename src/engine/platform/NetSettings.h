@@ -17,7 +17,7 @@
 
 struct NetSettings {
     std::string adServer = "local";
-    std::string adServerFile = "ads.json";  // under the shipped data folder, for "local"
+    std::string adServerFile = "ads.json";  // in the content folder, for "local"
     std::string reachabilityUrl;
     std::string remoteConfigUrl;
     float reachabilitySeconds = 5.0f;    // how long a probe's answer is trusted, seconds
