@@ -120,6 +120,9 @@ int AdServer::Start(const std::string& host, int port) {
         return -1;
     }
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop before the loop runs would be lost and leave the thread listening for ever.
+    for (int i = 0; i < 2000 && !server_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return port_;
 }
 

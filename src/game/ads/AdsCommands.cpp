@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "engine/core/Console.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Reachability.h"
@@ -14,34 +16,40 @@ void Print(std::string line) {
 }
 
 void Net(const Console::Args& a) {
+    Console& c = Console::Get();
     if (a.empty()) {
         return Print(fmt::format("net {}: {}", Reachability::ModeName(Reachability::mode()),
                                  Reachability::IsReachable() ? "reachable" : "not reachable"));
     }
-    if (a.size() == 1 && a[0] == "online") {
+    if (!Console::Count(a, 1)) return c.Usage("net");
+    const std::string& mode = a[0];
+    if (mode == "online") {
         Reachability::SetMode(Reachability::Mode::Online);
-    } else if (a.size() == 1 && a[0] == "offline") {
+    } else if (mode == "offline") {
         Reachability::SetMode(Reachability::Mode::Offline);
-    } else if (a.size() == 1 && a[0] == "auto") {
+    } else if (mode == "auto") {
         Reachability::SetMode(Reachability::Mode::Auto);
         Reachability::Probe();
     } else {
-        return Print("net: expected online, offline or auto");
+        return c.Usage("net", "expected online, offline or auto");
     }
-    Print(fmt::format("net {}", a[0]));
+    Print(fmt::format("net {}", mode));
 }
 
 void Fill(const Console::Args& a) {
-    if (a.size() != 3 || a[0] != "fill" || a[1].size() != 1 || a[1][0] < '0' || a[1][0] > '3' ||
-        (a[2] != "on" && a[2] != "off"))
-        return Print("ads: expected 'ads fill N on|off' with a provider N from 0 to 3");
+    Console& c = Console::Get();
+    if (!Console::Count(a, 3)) return c.Usage("ads");
+    if (a[0] != "fill") return c.Usage("ads", "expected 'fill'");
+    const std::optional<int> provider = Console::Int(a, 1, 0, 3);
+    const std::optional<bool> on = Console::Bool(a, 2);
+    if (!provider || !on) return c.Usage("ads");
     const std::string& server = AdNetworks::server();
     if (server.empty()) return Print("ads fill: no ad server is set");
     HttpRequest request;
     request.method = "POST";
-    request.url = server + "/control/fill?provider=" + a[1] + "&on=" + (a[2] == "on" ? "1" : "0");
+    request.url = fmt::format("{}/control/fill?provider={}&on={}", server, *provider, *on ? 1 : 0);
     request.timeoutSeconds = 5.0f;
-    const std::string what = fmt::format("ads fill {} {}", a[1], a[2]);
+    const std::string what = fmt::format("ads fill {} {}", *provider, *on ? "on" : "off");
     Http::Instance().Send(std::move(request), [what](const HttpResponse& reply) {
         if (!reply.ok())
             Print(fmt::format("{}: the ad server refused ({})", what,
