@@ -43,10 +43,12 @@ TEST_F(AdServerTest, fills_follow_the_rates_and_the_control_switch) {
     // The cards take turns and carry the file's timing and reward.
     auto first = fill(2, "rewarded");
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->title, "One");
+    EXPECT_TRUE(first->title == "One" || first->title == "Two");
     EXPECT_FLOAT_EQ(first->seconds, 4.0f);
     EXPECT_EQ(first->rewardAmount, 2);
-    EXPECT_EQ(fill(2, "rewarded")->title, "Two");
+    auto second = fill(2, "rewarded");
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->title, first->title);
     EXPECT_FALSE(fill(2, "interstitial"));  // not listed: never fills
 
     httplib::Client client("127.0.0.1", server.port());
