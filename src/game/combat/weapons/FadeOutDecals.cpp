@@ -10,7 +10,8 @@
 void FadeOutDecals::Awake() {
     myTransform = &transform();
     RendererComponent = GetComponent<MeshRenderer>();
-    decal_ = GetComponent<Decal>();
+    // The fade is done here, copy-on-fade; the decal that laid the quad has no more to do.
+    if (auto* decal = GetComponent<Decal>()) decal->SetEnabled(false);
     if (Transform* p = transform().parent()) {
         parentObjTransform = p;
         parentObj = &p->gameObject();
@@ -19,13 +20,10 @@ void FadeOutDecals::Awake() {
 
 void FadeOutDecals::InitializeDecal() {
     startTime = static_cast<float>(Time::time) + static_cast<float>(markDuration);
-    if (decal_) {
-        // The renderer's decal does the fading: fully visible, then one second to nothing.
-        decal_->visibleSeconds = static_cast<float>(markDuration);
-        decal_->fadeSeconds = 1.0f;
-        decal_->destroyWhenFaded = false;
-        decal_->Restart();
-    } else if (RendererComponent) {
+    if (!RendererComponent) return;
+    if (look) {
+        RendererComponent->sharedMaterial = look;  // fully visible, drawn with its kind
+    } else {
         tempColor = RendererComponent->material().color();
         tempColor.a = 1.0f;
         RendererComponent->material().SetColor(tempColor);
@@ -35,8 +33,9 @@ void FadeOutDecals::InitializeDecal() {
 void FadeOutDecals::Update() {
     const float now = static_cast<float>(Time::time);
     if (now < startTime) return;
-    if (!decal_ && RendererComponent) {
-        tempColor = RendererComponent->material().color();
+    if (RendererComponent && RendererComponent->sharedMaterial &&
+        RendererComponent->sharedMaterial->color().a > 0.0f) {
+        tempColor = RendererComponent->material().color();  // its own copy from here on
         tempColor.a = std::max(0.0f, tempColor.a - Time::deltaTime);
         RendererComponent->material().SetColor(tempColor);
     }

@@ -1,8 +1,10 @@
 #pragma once
-// One pooled bullet mark: the mark object (a renderer's decal) inside its container. The decal
-// stays fully visible for markDuration seconds and then fades out over one second; at
+// One pooled bullet mark: the mark object (a renderer's decal quad) inside its container. The
+// mark stays fully visible for markDuration seconds and then fades out over one second; at
 // startTime + markDuration the container goes back under the pool, inactive. With the default
 // a mark is made, fully visible for 10 s, faded by 11 s and back in the pool at 20 s.
+// While fully visible it draws with its picture's shared material, so hundreds of marks batch;
+// it takes a copy of its own only to fade.
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
@@ -11,8 +13,8 @@
 #include "engine/core/Component.h"
 #include "game/combat/common/PooledMark.h"
 
-class Decal;
 class FadeOutDecals;
+class Material;
 class GameObject;
 class MeshRenderer;
 class Transform;
@@ -31,6 +33,7 @@ class FadeOutDecals : public Component, public PooledMark {
     Transform* parentObjTransform = nullptr;
     Transform* myTransform = nullptr;
     Transform* poolTransform = nullptr;  // where returned containers wait
+    std::shared_ptr<Material> look;      // the picture's shared material, set before each use
     std::weak_ptr<MarkPool> pool;        // the pool this mark belongs to
 
     // Full opacity, and the clock started: called for every mark handed out.
@@ -43,7 +46,4 @@ class FadeOutDecals : public Component, public PooledMark {
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
-
-  private:
-    Decal* decal_ = nullptr;
 };

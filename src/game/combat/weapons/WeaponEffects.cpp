@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Decal.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/combat/npc/PlayAudioAtPos.h"
@@ -292,6 +293,20 @@ const std::vector<int>& WeaponEffects::MarkList(std::string_view tag, bool melee
     return dirtMarksID;
 }
 
+const std::shared_ptr<Material>& WeaponEffects::MarkMaterial(int id) {
+    if (markMaterials_.size() < markLooks.size()) markMaterials_.resize(markLooks.size());
+    std::shared_ptr<Material>& m = markMaterials_[static_cast<size_t>(id)];
+    if (!m) {
+        // One material per picture, shared by every mark showing it while fully visible.
+        const MarkLook& look = markLooks[static_cast<size_t>(id)];
+        m = std::make_shared<Material>("Bullet Mark", glm::vec4(glm::vec3(look.color), 1.0f));
+        m->SetMainTexture(look.picture);
+        m->SetTransparent(true);
+        m->SetDepthBias(-1.0f);
+    }
+    return m;
+}
+
 FadeOutDecals* WeaponEffects::NextMark() {
     if (!markHome_) return nullptr;
     MarkPool& pool = *marks_;
@@ -353,11 +368,7 @@ void WeaponEffects::BulletMarks(const RaycastHit& hit, bool meleeAttack) {
         Quat::AngleAxis(static_cast<float>(spin), n) * Quat::FromToRotation(Vec3::up, n));
     t.SetLocalScale({look.size * (1.0f + grow), 1.0f, look.size * (1.0f + grow)});
     mark->gameObject().SetLayer(hit.gameObject->layer());
-    if (MeshRenderer* r = mark->RendererComponent) {
-        Material& m = r->material();
-        m.SetMainTexture(look.picture);
-        m.SetColor(look.color);
-    }
+    mark->look = MarkMaterial(markObjID);
     mark->InitializeDecal();
 }
 

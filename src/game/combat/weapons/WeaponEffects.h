@@ -18,6 +18,7 @@
 class Collider;
 class FPSRigidBodyWalker;
 class GameObject;
+class Material;
 class ParticleSystem;
 class PlayerWeapons;
 class Texture;
@@ -97,11 +98,13 @@ class WeaponEffects : public Component {
     const std::vector<AudioClipPtr>& Sounds(Surface s, bool melee) const;
     const std::vector<int>& MarkList(std::string_view tag, bool melee) const;
     FadeOutDecals* NextMark();
+    const std::shared_ptr<Material>& MarkMaterial(int id);
     void FindReferences();
     void BuildDefaults();
     static void Emit(ParticleSystem& ps);
 
     std::shared_ptr<MarkPool> marks_ = std::make_shared<MarkPool>();
-    size_t nextMark_ = 0;             // ring position once the pool is full
-    GameObject* markHome_ = nullptr;  // where pooled marks wait
+    std::vector<std::shared_ptr<Material>> markMaterials_;  // per picture, made on first use
+    size_t nextMark_ = 0;                                   // ring position once the pool is full
+    GameObject* markHome_ = nullptr;                        // where pooled marks wait
 };
