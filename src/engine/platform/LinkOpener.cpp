@@ -1,16 +1,8 @@
 #include "engine/platform/LinkOpener.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
-#include <thread>
+#include <SDL2/SDL.h>
 
 #include "engine/core/Log.h"
-
-extern char** environ;
 
 namespace {
 constexpr size_t kMaxUrl = 2048;
@@ -21,27 +13,12 @@ std::string gLast;
 int gCount = 0;
 
 bool StartOpener(const std::string& url) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The opener's chatter would land in the game's terminal; it goes nowhere instead.
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string program = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    const int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        Log::Error("link: cannot start xdg-open: {}", std::strerror(error));
+    // SDL hands the address to the platform's opener as one argument (xdg-open on Linux, the
+    // system browser on phones); no shell reads it.
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Error("link: cannot open the address: {}", SDL_GetError());
         return false;
     }
-    // Reaped off the game thread so the opener never lingers as a zombie.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
     return true;
 }
 }  // namespace

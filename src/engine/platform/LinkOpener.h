@@ -1,9 +1,9 @@
 #pragma once
-// Hands a web address to the desktop's opener (xdg-open), started directly with posix_spawnp and
-// the address as its one argument: no shell ever reads the address, so nothing in it can run as
-// a command. Only https:// addresses made of plain URL characters are handed over. Runs with no
-// desktop (headless, offscreen, tests) only log the address. Whether the opener then succeeds is
-// the desktop's business; the game does not wait for it.
+// Hands a web address to the platform's opener through SDL_OpenURL (xdg-open on the desktop, the
+// browser on a phone), which passes it as one argument: no shell ever reads the address, so
+// nothing in it can run as a command. Only https:// addresses made of plain URL characters are
+// handed over. Runs with no desktop (headless, offscreen, tests) only log the address. Whether
+// the opener then succeeds is the platform's business; the game does not wait for it.
 #include <string>
 #include <string_view>
 
@@ -11,7 +11,7 @@ class LinkOpener {
   public:
     enum class Mode {
         LogOnly,  // write the address to the debug log
-        Desktop,  // start xdg-open with it
+        Desktop,  // hand it to the platform's opener
     };
 
     static void SetMode(Mode mode);
