@@ -7,56 +7,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/InputBindings.h"
 
 namespace {
-// Every button and axis name the game's input component reads.
-const std::vector<std::string> kDefaultButtons = {"Left",
-                                                  "Right",
-                                                  "Forward",
-                                                  "Back",
-                                                  "Fire",
-                                                  "Zoom",
-                                                  "Jump",
-                                                  "Crouch",
-                                                  "Prone",
-                                                  "Sprint",
-                                                  "Lean Left",
-                                                  "Lean Right",
-                                                  "Use",
-                                                  "Toggle Camera",
-                                                  "Throw Grenade",
-                                                  "Reload",
-                                                  "Fire Mode",
-                                                  "Melee Attack",
-                                                  "Toggle Flashlight",
-                                                  "Holster Weapon",
-                                                  "Drop Weapon",
-                                                  "Bullet Time",
-                                                  "Toggle Deadzone Aiming",
-                                                  "Help",
-                                                  "Main Menu",
-                                                  "Pause",
-                                                  "Select Next Weapon",
-                                                  "Select Previous Weapon",
-                                                  "Select Next Grenade",
-                                                  "Select Weapon 1",
-                                                  "Select Weapon 2",
-                                                  "Select Weapon 3",
-                                                  "Select Weapon 4",
-                                                  "Select Weapon 5",
-                                                  "Select Weapon 6",
-                                                  "Select Weapon 7",
-                                                  "Select Weapon 8",
-                                                  "Select Weapon 9",
-                                                  "Select Weapon 0",
-                                                  "HealthRecover",
-                                                  "Plant Charge",
-                                                  "Leave Planting"};
-const std::vector<std::string> kDefaultAxes = {
-    "Joystick Move X", "Joystick Move Y", "Joystick Look X",    "Joystick Look Y",
-    "Mouse X",         "Mouse Y",         "Mouse Scroll Wheel", "Xbox R Trigger",
-    "Xbox L Trigger",  "Xbox Dpad X",     "Xbox Dpad Y"};
-
 constexpr int kSources = Input::kSourceCount;
 
 struct ButtonState {
@@ -85,8 +38,9 @@ struct MouseButton {
 struct State {
     std::map<std::string, ButtonState, std::less<>> buttons;
     std::map<std::string, AxisState, std::less<>> axes;
-    std::vector<std::string> knownButtons = kDefaultButtons;
-    std::vector<std::string> knownAxes = kDefaultAxes;
+    // The game's names, from the built-in bindings until the loaded ones add theirs.
+    std::vector<std::string> knownButtons = InputBindings::Defaults().actionButtons();
+    std::vector<std::string> knownAxes = InputBindings::Defaults().actionAxes();
     std::array<MouseButton, 5> mouse{};
     glm::vec2 mousePosition{0.0f};
     std::vector<Touch> touches;

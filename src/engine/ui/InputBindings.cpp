@@ -13,6 +13,7 @@
 #include "engine/core/JsonObject.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/ui/BuiltInBindings.h"
 #include "engine/ui/Input.h"
 
 using nlohmann::json;
@@ -63,12 +64,17 @@ std::string Describe(const std::vector<InputBindings::Code>& codes) {
     return out.empty() ? "nothing" : out;
 }
 
+// The mouse's own axes: motion in x and y, and the wheel.
+bool IsMouseAxis(const std::string& name) {
+    return name == "Mouse X" || name == "Mouse Y" || name == "Mouse Scroll Wheel";
+}
+
 using Lookup = std::optional<InputBindings::Code> (*)(const std::string&);
 
 // One section of button bindings ("keyboard" or "gamepad.buttons"): each entry replaces the
 // codes of its device for that name; a bad entry keeps them.
 void ReadButtons(const json& section, const std::string& where, InputBindings::Code::Device device,
-                 Lookup lookup, const char* what,
+                 Lookup lookup, const char* what, const std::vector<std::string>& names,
                  std::map<std::string, std::vector<InputBindings::Code>>& buttons,
                  const std::string& file) {
     if (!section.is_object()) {
@@ -77,7 +83,7 @@ void ReadButtons(const json& section, const std::string& where, InputBindings::C
     }
     for (auto it = section.begin(); it != section.end(); ++it) {
         const std::string& name = it.key();
-        if (!Input::IsKnownButton(name)) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
             Log::Error("{}: /{}/{}: no button of that name; entry ignored", file, where,
                        JsonReport::PointerSegment(name));
             continue;
@@ -144,69 +150,50 @@ std::optional<InputBindings::PadAxis> ReadPadAxis(const json& v) {
 }
 }  // namespace
 
-InputBindings InputBindings::Defaults() {
-    InputBindings b;
-    auto key = [&b](const std::string& name, std::initializer_list<const char*> keys) {
-        for (const char* k : keys) b.buttons_[name].push_back(*KeyOrMouse(k));
-    };
-    auto pad = [&b](const std::string& name, const char* button) {
-        b.buttons_[name].push_back(*PadButton(button));
-    };
-    key("Forward", {"W"});
-    key("Back", {"S"});
-    key("Left", {"A"});
-    key("Right", {"D"});
-    key("Fire", {"Mouse Left"});
-    key("Zoom", {"Mouse Right"});
-    key("Reload", {"R"});
-    key("Jump", {"Space"});
-    key("Crouch", {"C"});
-    key("Prone", {"Z"});
-    key("Sprint", {"Left Shift"});
-    key("Lean Left", {"Q"});
-    key("Lean Right", {"E"});
-    key("Use", {"F"});
-    key("Throw Grenade", {"G"});
-    key("Melee Attack", {"V"});
-    key("Bullet Time", {"B"});
-    for (int i = 0; i <= 9; ++i) {
-        const std::string digit = std::to_string(i);
-        key("Select Weapon " + digit, {digit.c_str()});
-    }
-    key("Pause", {"Escape"});
-    key("HealthRecover", {"H"});
-    key("Plant Charge", {"T"});
-    key("Leave Planting", {"X"});
-
-    pad("Jump", "a");
-    pad("Crouch", "b");
-    pad("Reload", "x");
-    pad("Select Next Weapon", "y");
-    pad("Throw Grenade", "leftshoulder");
-    pad("Melee Attack", "rightshoulder");
-    pad("Sprint", "leftstick");
-    pad("Use", "rightstick");
-    pad("Pause", "start");
-    pad("Toggle Camera", "back");
-    pad("Plant Charge", "x");
-    pad("Leave Planting", "b");
-
-    b.padAxes_["Joystick Move X"] = *ReadPadAxis("leftx");
-    b.padAxes_["Joystick Move Y"] = *ReadPadAxis("-lefty");
-    b.padAxes_["Joystick Look X"] = *ReadPadAxis("rightx");
-    b.padAxes_["Joystick Look Y"] = *ReadPadAxis("-righty");
-    b.padAxes_["Xbox L Trigger"] = *ReadPadAxis("lefttrigger");
-    b.padAxes_["Xbox R Trigger"] = *ReadPadAxis("righttrigger");
-    b.padAxes_["Xbox Dpad X"] = *ReadPadAxis(json{{"positive", "dpright"}, {"negative", "dpleft"}});
-    b.padAxes_["Xbox Dpad Y"] = *ReadPadAxis(json{{"positive", "dpup"}, {"negative", "dpdown"}});
-
-    b.mouseScale_ = {{"Mouse X", 0.1f}, {"Mouse Y", 0.1f}, {"Mouse Scroll Wheel", 0.1f}};
-    b.Index();
-    return b;
+const InputBindings& InputBindings::Defaults() {
+    // The shipped file itself, embedded when the game is built.
+    static const InputBindings builtIn =
+        ParseOnto(InputBindings{}, kBuiltInBindings, "built-in bindings.json");
+    return builtIn;
 }
 
 InputBindings InputBindings::Parse(const std::string& text, const std::string& file) {
-    InputBindings b = Defaults();
+    return ParseOnto(Defaults(), text, file);
+}
+
+void InputBindings::ReadActions(const json& section, JsonReport& report) {
+    if (!section.is_object()) {
+        report.Fault("/actions", "expected an object; entry ignored");
+        return;
+    }
+    for (auto it = section.begin(); it != section.end(); ++it) {
+        const std::string at = "/actions/" + JsonReport::PointerSegment(it.key());
+        std::vector<std::string>* names = it.key() == "buttons" ? &actionButtons_
+                                          : it.key() == "axes"  ? &actionAxes_
+                                                                : nullptr;
+        if (!names || !it->is_array()) {
+            report.Fault(at, "expected \"buttons\" or \"axes\" with a list of names; ignored");
+            continue;
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            const json& v = (*it)[i];
+            if (!v.is_string() || v.get<std::string>().empty()) {
+                report.Fault(at + "/" + std::to_string(i), "expected a name; ignored");
+                continue;
+            }
+            const std::string name = v.get<std::string>();
+            if (std::find(names->begin(), names->end(), name) == names->end())
+                names->push_back(name);
+        }
+    }
+}
+
+bool InputBindings::HasAxis(const std::string& name) const {
+    return std::find(actionAxes_.begin(), actionAxes_.end(), name) != actionAxes_.end();
+}
+
+InputBindings InputBindings::ParseOnto(InputBindings b, const std::string& text,
+                                       const std::string& file) {
     JsonReport report(file);
     const std::optional<json> doc = JsonText::Parse(text, report);
     if (!doc) return b;  // the default bindings
@@ -215,10 +202,15 @@ InputBindings InputBindings::Parse(const std::string& text, const std::string& f
         report.Fault("/", "expected an object; using the default bindings");
         return b;
     }
+    // The names come first: every other section binds them.
+    if (root.contains("actions")) b.ReadActions(root["actions"], report);
     for (auto it = root.begin(); it != root.end(); ++it) {
         const std::string& section = it.key();
-        if (section == "keyboard") {
-            ReadButtons(*it, "keyboard", Code::Key, KeyOrMouse, "key", b.buttons_, file);
+        if (section == "actions") {
+            continue;
+        } else if (section == "keyboard") {
+            ReadButtons(*it, "keyboard", Code::Key, KeyOrMouse, "key", b.actionButtons_, b.buttons_,
+                        file);
         } else if (section == "mouse") {
             if (!it->is_object()) {
                 Log::Error("{}: /mouse: expected an object; using the default scales", file);
@@ -226,7 +218,7 @@ InputBindings InputBindings::Parse(const std::string& text, const std::string& f
             }
             for (auto m = it->begin(); m != it->end(); ++m) {
                 const std::string at = "/mouse/" + JsonReport::PointerSegment(m.key());
-                if (!b.mouseScale_.count(m.key())) {
+                if (!IsMouseAxis(m.key())) {
                     report.Fault(at, "no mouse axis of that name; entry ignored");
                     continue;
                 }
@@ -243,7 +235,7 @@ InputBindings InputBindings::Parse(const std::string& text, const std::string& f
             for (auto k = it->begin(); k != it->end(); ++k) {
                 const json& v = *k;
                 KeyAxis axis;
-                bool ok = Input::IsKnownAxis(k.key()) && v.is_object() && v.contains("positive") &&
+                bool ok = b.HasAxis(k.key()) && v.is_object() && v.contains("positive") &&
                           v.contains("negative") && v["positive"].is_string() &&
                           v["negative"].is_string();
                 if (ok) {
@@ -273,10 +265,10 @@ InputBindings InputBindings::Parse(const std::string& text, const std::string& f
             for (auto g = it->begin(); g != it->end(); ++g) {
                 if (g.key() == "buttons") {
                     ReadButtons(*g, "gamepad/buttons", Code::Pad, PadButton, "controller button",
-                                b.buttons_, file);
+                                b.actionButtons_, b.buttons_, file);
                 } else if (g.key() == "axes" && g->is_object()) {
                     for (auto a = g->begin(); a != g->end(); ++a) {
-                        if (!Input::IsKnownAxis(a.key())) {
+                        if (!b.HasAxis(a.key())) {
                             Log::Error("{}: /gamepad/axes/{}: no axis of that name; entry ignored",
                                        file, JsonReport::PointerSegment(a.key()));
                             continue;

@@ -1,10 +1,13 @@
 #pragma once
 // Which keys, mouse buttons and controller inputs answer which named button or axis. Read from
-// data/input/bindings.json over built-in defaults; an entry with an unknown name or a bad value
-// is logged (file, entry, reason) and that entry keeps its default.
+// data/input/bindings.json over built-in defaults (that same file, embedded at build time); an
+// entry with an unknown name or a bad value is logged (file, entry, reason) and that entry keeps
+// its default. The names of the buttons and axes are the game's: they come from the file's
+// "actions" section, the engine knows none of them.
 //
 // File shape (every section optional):
-//   { "keyboard": { "Fire": ["Mouse Left"], "Sprint": ["Left Shift"], ... },
+//   { "actions":  { "buttons": ["Fire", "Jump", ...], "axes": ["Joystick Move X", ...] },
+//     "keyboard": { "Fire": ["Mouse Left"], "Sprint": ["Left Shift"], ... },
 //     "mouse":    { "Mouse X": 0.1, "Mouse Y": 0.1, "Mouse Scroll Wheel": 0.1 },
 //     "keyAxes":  { "<axis>": {"positive": "D", "negative": "A", "speed": 3} },
 //     "gamepad":  { "buttons": { "Jump": ["a"], ... },
@@ -14,8 +17,11 @@
 // "Mouse Right", "Mouse Middle"; controller names are SDL's ("a", "leftshoulder", "leftx" ...),
 // an axis with a leading '-' reads inverted.
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
+
+class JsonReport;
 
 class InputBindings {
   public:
@@ -30,7 +36,7 @@ class InputBindings {
         float speed = 3.0f;              // units per second of easing
     };
 
-    static InputBindings Defaults();
+    static const InputBindings& Defaults();
     static InputBindings Load(const std::string& path);  // relative paths are under data/
     static InputBindings Parse(const std::string& text, const std::string& fileName);
 
@@ -41,6 +47,10 @@ class InputBindings {
     const std::map<std::string, PadAxis>& padAxes() const { return padAxes_; }
     const std::map<std::string, KeyAxis>& keyAxes() const { return keyAxes_; }
     float MouseScale(const std::string& axis) const;  // axis units per pixel or wheel notch
+    // The named buttons and axes the bindings know, in file order.
+    const std::vector<std::string>& actionButtons() const { return actionButtons_; }
+    const std::vector<std::string>& actionAxes() const { return actionAxes_; }
+    bool HasAxis(const std::string& name) const;
 
     // The button → input table, for building the reverse maps.
     struct Code {
@@ -50,7 +60,11 @@ class InputBindings {
     const std::map<std::string, std::vector<Code>>& buttons() const { return buttons_; }
 
   private:
+    static InputBindings ParseOnto(InputBindings base, const std::string& text,
+                                   const std::string& fileName);
+    void ReadActions(const nlohmann::json& section, JsonReport& report);
     void Index();
+    std::vector<std::string> actionButtons_, actionAxes_;
     std::map<std::string, std::vector<Code>> buttons_;
     std::map<std::string, PadAxis> padAxes_;
     std::map<std::string, KeyAxis> keyAxes_;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiModule.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -26,7 +27,10 @@
 UiModule::UiModule(const EngineOptions& options) : options_(options) {
     Input::SetTouchMode(options.touch);
     UiTextures::ForgetAll();  // ids of an earlier renderer mean nothing to this run's
-    sdl_ = std::make_unique<SdlInput>(InputBindings::Load(kBindingsFile));
+    InputBindings bindings = InputBindings::Load(kBindingsFile);
+    for (const std::string& name : bindings.actionButtons()) Input::AddKnownButton(name);
+    for (const std::string& name : bindings.actionAxes()) Input::AddKnownAxis(name);
+    sdl_ = std::make_unique<SdlInput>(std::move(bindings));
     UiCommands::Register();
     Attach();
 }

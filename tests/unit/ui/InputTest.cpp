@@ -158,18 +158,20 @@ TEST_F(SdlInputTest, a_bad_binding_entry_logs_one_line_and_keeps_its_default) {
     EXPECT_FALSE(Input::GetButton("Jump"));  // Space no longer jumps
 }
 
-TEST_F(SdlInputTest, the_shipped_bindings_are_the_defaults) {
+TEST_F(SdlInputTest, button_names_come_from_the_bindings_data) {
     Log::Capture log;
-    const InputBindings file = InputBindings::Load("input/bindings.json");
-    const InputBindings builtIn = InputBindings::Defaults();
+    // The built-in bindings are the shipped file: its names and keys, read without a fault.
+    const InputBindings& builtIn = InputBindings::Defaults();
+    EXPECT_TRUE(Has(builtIn.ButtonsForKey(SDL_SCANCODE_0), "Select Weapon 0"));
+    EXPECT_TRUE(Has(builtIn.ButtonsForMouse(SDL_BUTTON_RIGHT), "Zoom"));
+    EXPECT_TRUE(Has(builtIn.actionButtons(), "Fire Mode"));  // named, bound to nothing
+    EXPECT_TRUE(Input::IsKnownButton("Fire Mode"));
+    // A file may name a new button and bind it in the same breath.
+    const InputBindings b = InputBindings::Parse(
+        R"({"actions": {"buttons": ["Wave"]}, "keyboard": {"Wave": ["K"]}})", "bindings.json");
+    EXPECT_TRUE(Has(b.ButtonsForKey(SDL_SCANCODE_K), "Wave"));
+    EXPECT_TRUE(Has(b.ButtonsForKey(SDL_SCANCODE_W), "Forward"));  // the rest stays
     EXPECT_EQ(log.Lines().size(), 0u);
-    EXPECT_EQ(file.buttons().size(), builtIn.buttons().size());
-    for (const auto& [name, codes] : builtIn.buttons()) {
-        ASSERT_TRUE(file.buttons().count(name)) << name;
-        EXPECT_EQ(file.buttons().at(name).size(), codes.size()) << name;
-    }
-    EXPECT_TRUE(Has(file.ButtonsForKey(SDL_SCANCODE_0), "Select Weapon 0"));
-    EXPECT_TRUE(Has(file.ButtonsForMouse(SDL_BUTTON_RIGHT), "Zoom"));
 }
 
 TEST_F(SdlInputTest, mouse_look_is_relative_while_playing_and_esc_lets_the_cursor_go) {
