@@ -18,14 +18,14 @@ class Animator;
 class AudioSource;
 class CharacterDamage;
 class Collider;
-class FPSRigidBodyWalker;
+class PlayerStance;
 class NavMeshAgent;
 class NPCAttack;
 class NPCRegistry;
 class NPCSpawner;
-class PlayerWeapons;
+class PlayerArms;
 class WaypointGroup;
-class WeaponBehavior;
+class HeldWeapon;
 
 class AI : public Component {
   public:
@@ -77,9 +77,9 @@ class AI : public Component {
     bool spawned = false;  // made by a spawner: does not start itself when enabled
     GameObject* playerObj = nullptr;
     Transform* playerTransform = nullptr;
-    FPSRigidBodyWalker* FPSWalker = nullptr;
-    PlayerWeapons* PlayerWeaponsComponent = nullptr;
-    WeaponBehavior* WeaponBehaviorComponent = nullptr;
+    PlayerStance* FPSWalker = nullptr;
+    PlayerArms* PlayerWeaponsComponent = nullptr;
+    HeldWeapon* WeaponBehaviorComponent = nullptr;
     NPCAttack* NPCAttackComponent = nullptr;
     CharacterDamage* CharacterDamageComponent = nullptr;
     NPCRegistry* NPCRegistryComponent = nullptr;

@@ -11,9 +11,9 @@
 
 class AI;
 class AudioSource;
-class FPSRigidBodyWalker;
+class PlayerStance;
 class MeshRenderer;
-class WeaponEffects;
+class ShotEffects;
 
 class NPCAttack : public Component {
   public:
@@ -45,9 +45,9 @@ class NPCAttack : public Component {
 
     Transform* myTransform = nullptr;
     AI* AIComponent = nullptr;
-    WeaponEffects* WeaponEffectsComponent = nullptr;
+    ShotEffects* WeaponEffectsComponent = nullptr;
     GameObject* playerObj = nullptr;
-    FPSRigidBodyWalker* FPSWalker = nullptr;
+    PlayerStance* FPSWalker = nullptr;
     AudioSource* aSource = nullptr;
 
     // One shot now, opening a burst; inside a burst, at most one shot per fireRate.

@@ -9,14 +9,14 @@
 #include "engine/core/Component.h"
 
 class AI;
-class FPSRigidBodyWalker;
+class PlayerStance;
 
 class NPCRegistry : public Component {
   public:
     std::vector<AI*> Npcs;  // living NPCs, in order of registration
     GameObject* playerObj = nullptr;
     Transform* playerTransform = nullptr;
-    FPSRigidBodyWalker* FPSWalker = nullptr;
+    PlayerStance* FPSWalker = nullptr;
     float nearestNpcDist = 0.0f;  // working values of the latest search, m
     float NpcDist = 0.0f;
     float playerDist = 0.0f;

@@ -1,6 +1,5 @@
 #include "game/combat/npc/PlayerSide.h"
 
-#include <cmath>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -8,60 +7,62 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
-#include "game/combat/player/CameraControl.h"
-#include "game/combat/player/FPSPlayer.h"
-#include "game/combat/player/FPSRigidBodyWalker.h"
-#include "game/combat/player/LeanColliderDamage.h"
-#include "game/combat/weapons/PlayerWeapons.h"
-#include "game/combat/weapons/WeaponBehavior.h"
-#include "game/combat/weapons/WeaponEffects.h"
+#include "game/combat/common/DamageReceiver.h"
+#include "game/combat/common/HeldWeapon.h"
+#include "game/combat/common/PlayerArms.h"
+#include "game/combat/common/PlayerCamera.h"
+#include "game/combat/common/PlayerStance.h"
+#include "game/combat/common/PlayerVitals.h"
+#include "game/combat/common/ShotEffects.h"
 
 namespace {
 constexpr float kFarPast = -std::numeric_limits<float>::max();
 
-CameraControl* FindCameraControl() {
-    return SceneManager::Get().FindObjectOfType<CameraControl>();
+PlayerCamera* FindCamera() {
+    return SceneManager::Get().FindObjectOfType<PlayerCamera>();
 }
 }  // namespace
 
 GameObject* PlayerSide::FindPlayer() {
-    if (CameraControl* cam = FindCameraControl(); cam && cam->playerObj) return cam->playerObj;
+    if (PlayerCamera* camera = FindCamera())
+        if (GameObject* p = camera->playerObject()) return p;
     return SceneManager::Get().FindWithTag("Player");
 }
 
-FPSRigidBodyWalker* PlayerSide::FindWalker(GameObject* player) {
-    if (CameraControl* cam = FindCameraControl(); cam && cam->FPSWalkerComponent)
-        return cam->FPSWalkerComponent;
+PlayerStance* PlayerSide::FindWalker(GameObject* player) {
+    if (PlayerCamera* camera = FindCamera())
+        if (PlayerStance* w = camera->stance()) return w;
     if (player)
-        if (auto* w = player->GetComponentInChildren<FPSRigidBodyWalker>(true)) return w;
-    return SceneManager::Get().FindObjectOfType<FPSRigidBodyWalker>();
+        if (auto* w = player->GetComponentInChildren<PlayerStance>(true)) return w;
+    return SceneManager::Get().FindObjectOfType<PlayerStance>();
 }
 
-PlayerWeapons* PlayerSide::FindWeapons(GameObject* player) {
-    if (CameraControl* cam = FindCameraControl(); cam && cam->weaponObj)
-        if (auto* w = cam->weaponObj->GetComponentInChildren<PlayerWeapons>(true)) return w;
+PlayerArms* PlayerSide::FindWeapons(GameObject* player) {
+    if (PlayerCamera* camera = FindCamera())
+        if (GameObject* root = camera->weaponRoot())
+            if (auto* w = root->GetComponentInChildren<PlayerArms>(true)) return w;
     if (player)
-        if (auto* w = player->GetComponentInChildren<PlayerWeapons>(true)) return w;
-    return SceneManager::Get().FindObjectOfType<PlayerWeapons>();
+        if (auto* w = player->GetComponentInChildren<PlayerArms>(true)) return w;
+    return SceneManager::Get().FindObjectOfType<PlayerArms>();
 }
 
-FPSPlayer* PlayerSide::FindVitals(GameObject* player) {
+PlayerVitals* PlayerSide::FindVitals(GameObject* player) {
     if (!player) return nullptr;
-    if (auto* p = player->GetComponent<FPSPlayer>()) return p;
-    return player->GetComponentInChildren<FPSPlayer>(true);
+    if (auto* p = player->GetComponent<PlayerVitals>()) return p;
+    return player->GetComponentInChildren<PlayerVitals>(true);
 }
 
-WeaponEffects* PlayerSide::FindWeaponEffects(GameObject* player) {
-    FPSPlayer* vitals = FindVitals(player);
-    if (vitals && vitals->weaponObj)
-        if (auto* fx = vitals->weaponObj->GetComponentInChildren<WeaponEffects>(true)) return fx;
-    if (PlayerWeapons* weapons = FindWeapons(player))
-        return weapons->gameObject().GetComponent<WeaponEffects>();
+ShotEffects* PlayerSide::FindWeaponEffects(GameObject* player) {
+    if (PlayerVitals* vitals = FindVitals(player))
+        if (GameObject* root = vitals->weaponRoot())
+            if (auto* fx = root->GetComponentInChildren<ShotEffects>(true)) return fx;
+    if (PlayerArms* weapons = FindWeapons(player)) return weapons->shotEffects();
     return nullptr;
 }
 
-Collider* PlayerSide::Capsule(FPSRigidBodyWalker* walker, GameObject* player) {
-    if (walker && walker->capsule) return walker->capsule;
+Collider* PlayerSide::Capsule(PlayerStance* walker, GameObject* player) {
+    if (walker)
+        if (Collider* c = walker->bodyCapsule()) return c;
     return player ? player->GetComponent<CapsuleCollider>() : nullptr;
 }
 
@@ -70,26 +71,26 @@ float PlayerSide::CapsuleHeight(const Collider* capsule) {
     return 0.0f;
 }
 
-Transform* PlayerSide::LeanObj(FPSRigidBodyWalker* walker) {
-    return walker && walker->leanObj ? &walker->leanObj->transform() : nullptr;
+Transform* PlayerSide::LeanObj(PlayerStance* walker) {
+    return walker ? walker->leanTransform() : nullptr;
 }
-Collider* PlayerSide::LeanCol(FPSRigidBodyWalker* walker) {
-    return walker ? walker->leanCol : nullptr;
+Collider* PlayerSide::LeanCol(PlayerStance* walker) {
+    return walker ? walker->leanCollider() : nullptr;
 }
-float PlayerSide::LeanAmt(FPSRigidBodyWalker* walker) {
-    return walker ? walker->leanAmt : 0.0f;
+float PlayerSide::LeanAmt(PlayerStance* walker) {
+    return walker ? walker->leanAmount() : 0.0f;
 }
-float PlayerSide::DropTime(FPSRigidBodyWalker* walker) {
-    return walker ? walker->dropTime : kFarPast;
+float PlayerSide::DropTime(PlayerStance* walker) {
+    return walker ? walker->lastDropTime() : kFarPast;
 }
-bool PlayerSide::Crouched(FPSRigidBodyWalker* walker) {
-    return walker && walker->crouched;
+bool PlayerSide::Crouched(PlayerStance* walker) {
+    return walker && walker->isCrouched();
 }
-bool PlayerSide::Prone(FPSRigidBodyWalker* walker) {
-    return walker && walker->prone;
+bool PlayerSide::Prone(PlayerStance* walker) {
+    return walker && walker->isProne();
 }
-bool PlayerSide::SprintActive(FPSRigidBodyWalker* walker) {
-    return walker && walker->sprintActive;
+bool PlayerSide::SprintActive(PlayerStance* walker) {
+    return walker && walker->isSprinting();
 }
 
 bool PlayerSide::Solid(const RaycastHit& hit) {
@@ -97,49 +98,47 @@ bool PlayerSide::Solid(const RaycastHit& hit) {
     return hit.gameObject && hit.gameObject->layer() == 20;
 }
 
-WeaponBehavior* PlayerSide::CurrentWeapon(PlayerWeapons* weapons) {
-    return weapons ? weapons->CurrentWeaponBehaviorComponent : nullptr;
+HeldWeapon* PlayerSide::CurrentWeapon(PlayerArms* weapons) {
+    return weapons ? weapons->heldWeapon() : nullptr;
 }
 
-float PlayerSide::ShootStartTime(const WeaponBehavior* weapon) {
-    return weapon ? weapon->shootStartTime : kFarPast;
+float PlayerSide::ShootStartTime(const HeldWeapon* weapon) {
+    return weapon ? weapon->lastShotTime() : kFarPast;
 }
 
-bool PlayerSide::SilentShots(const WeaponBehavior* weapon) {
-    return weapon && weapon->silentShots;
+bool PlayerSide::SilentShots(const HeldWeapon* weapon) {
+    return weapon && weapon->shotsAreSilent();
 }
 
-bool PlayerSide::IsMelee(const WeaponBehavior* weapon) {
-    return weapon && (weapon->meleeSwingDelay > 0.0f || weapon->meleeActive);
+bool PlayerSide::IsMelee(const HeldWeapon* weapon) {
+    return weapon && weapon->isStriking();
 }
 
-void PlayerSide::WaveDisplays(FPSPlayer* vitals, GameObject*& wave, GameObject*& waveShadow,
+void PlayerSide::WaveDisplays(PlayerVitals* vitals, GameObject*& wave, GameObject*& waveShadow,
                               GameObject*& warmup, GameObject*& warmupShadow) {
-    // The HUD draws its wave texts without separate shadow objects.
-    wave = vitals ? vitals->waveText : nullptr;
-    warmup = vitals ? vitals->warmupText : nullptr;
-    waveShadow = warmupShadow = nullptr;
+    wave = waveShadow = warmup = warmupShadow = nullptr;
+    if (vitals) vitals->WaveDisplays(wave, waveShadow, warmup, warmupShadow);
 }
 
-void PlayerSide::ApplyDamage(FPSPlayer* vitals, float damage, Transform* attacker, bool melee) {
+void PlayerSide::ApplyDamage(PlayerVitals* vitals, float damage, Transform* attacker, bool melee) {
     if (vitals) vitals->ApplyDamage(damage, attacker, melee);
 }
 
-void PlayerSide::ActivateBulletTime(FPSPlayer* vitals, float seconds) {
+void PlayerSide::ActivateBulletTime(PlayerVitals* vitals, float seconds) {
     if (vitals) vitals->ActivateBulletTime(seconds);
 }
 
 void PlayerSide::DamageHitObject(GameObject& hit, float damage, Transform* attacker, bool melee) {
-    if (auto* p = hit.GetComponent<FPSPlayer>()) p->ApplyDamage(damage, attacker, melee);
-    if (auto* lean = hit.GetComponent<LeanColliderDamage>()) lean->ApplyDamage(damage);
+    if (auto* p = hit.GetComponent<PlayerVitals>()) p->ApplyDamage(damage, attacker, melee);
+    if (auto* lean = hit.GetComponent<DamageReceiver>()) lean->ApplyDamage(damage);
 }
 
-void PlayerSide::BulletTracers(WeaponEffects* effects, const glm::vec3& direction,
+void PlayerSide::BulletTracers(ShotEffects* effects, const glm::vec3& direction,
                                const glm::vec3& position) {
-    if (effects) effects->BulletTracers(direction, position, -3.0f, 0.0f, false);
+    if (effects) effects->EnemyTracer(direction, position);
 }
 
-void PlayerSide::ImpactEffects(WeaponEffects* effects, Collider& hit, const glm::vec3& point,
+void PlayerSide::ImpactEffects(ShotEffects* effects, Collider& hit, const glm::vec3& point,
                                bool meleeAttack, const glm::vec3& normal) {
-    if (effects) effects->ImpactEffects(&hit, point, true, meleeAttack, normal);
+    if (effects) effects->EnemyImpact(hit, point, meleeAttack, normal);
 }

@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 
 class AudioSource;
-class FPSPlayer;
+class PlayerVitals;
 class NPCSpawner;
 class Text;
 class WarmupText;
@@ -41,7 +41,7 @@ class WaveManager : public Component {
     bool fxPlayed2 = false;
     bool lastWave = false;
     AudioSource* asource = nullptr;
-    FPSPlayer* FPSPlayerComponent = nullptr;
+    PlayerVitals* FPSPlayerComponent = nullptr;
     ::WaveText* WaveText = nullptr;  // the displays; taken from the player's HUD when unset
     ::WaveText* WaveTextShadow = nullptr;
     ::WarmupText* WarmupText = nullptr;

@@ -48,3 +48,7 @@ void CameraControl::LateUpdate() {
     const glm::vec3 side = walker->transform().right() * walker->leanPos;
     pivot->SetPosition(glm::vec3(body.x, followY_ + currentHeight + dip_, body.z) + side);
 }
+
+PlayerStance* CameraControl::stance() const {
+    return FPSWalkerComponent;
+}

@@ -6,11 +6,12 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "game/combat/common/PlayerCamera.h"
 
 class FPSRigidBodyWalker;
 class GameObject;
 
-class CameraControl : public Component {
+class CameraControl : public Component, public PlayerCamera {
   public:
     GameObject* playerObj = nullptr;  // the player's body (FPSPlayer, walker, input)
     GameObject* weaponObj = nullptr;  // the weapon root (PlayerWeapons)
@@ -21,6 +22,10 @@ class CameraControl : public Component {
     float camSmoothSpeed = 0.05f;    // s: how softly the camera follows the body's height
     float kickRecoverySpeed = 6.0f;  // 1/s: how fast a damage kick fades
     float currentHeight = 0.9f;      // camera height above the body now, metres
+
+    GameObject* playerObject() const override { return playerObj; }
+    GameObject* weaponRoot() const override { return weaponObj; }
+    PlayerStance* stance() const override;
 
     void PlayJump();  // a short upward ease of the view
     void PlayLand();  // a short dip

@@ -630,3 +630,11 @@ void FPSPlayer::PlaceCrosshair() {
 void FPSPlayer::LateUpdate() {
     PlaceCrosshair();
 }
+
+void FPSPlayer::WaveDisplays(GameObject*& wave, GameObject*& waveShadow, GameObject*& warmup,
+                             GameObject*& warmupShadow) const {
+    // This HUD draws the wave counters without shadows.
+    wave = waveText;
+    warmup = warmupText;
+    waveShadow = warmupShadow = nullptr;
+}

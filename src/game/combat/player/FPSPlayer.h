@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "game/combat/common/PlayerVitals.h"
 
 class AudioSource;
 class CameraControl;
@@ -32,7 +33,7 @@ class WeaponEffects;
 class WeaponPivot;
 class WorldRecenter;
 
-class FPSPlayer : public Component {
+class FPSPlayer : public Component, public PlayerVitals {
   public:
     // Health
     float hitPoints = 100.0f;         // below 1 is dead
@@ -155,7 +156,8 @@ class FPSPlayer : public Component {
     AudioSource* hitmarkfx = nullptr;  // its second
 
     // Damage from an attacker (none for falls, drowning, explosions and hazards).
-    void ApplyDamage(float damage, Transform* attacker = nullptr, bool isMeleeAttack = false);
+    void ApplyDamage(float damage, Transform* attacker = nullptr,
+                     bool isMeleeAttack = false) override;
     // Damage delivered as one packed message: damage (float), attacker (Transform*), melee (bool).
     void ApplyDamagePacked(const std::array<MessageArg, 3>& packed);
     // Healing; a negative amount hurts (through ApplyDamage) unless isHungryThirsty.
@@ -164,7 +166,10 @@ class FPSPlayer : public Component {
     void UpdateThirst(float amount);
     void Die();
     void UpdateHitTime();
-    void ActivateBulletTime(float duration);
+    void ActivateBulletTime(float duration) override;
+    GameObject* weaponRoot() const override { return weaponObj; }
+    void WaveDisplays(GameObject*& wave, GameObject*& waveShadow, GameObject*& warmup,
+                      GameObject*& warmupShadow) const override;
     void RestartMap();
     void UpdateHitmarker();
     void UpdateReticle(bool pickup);

@@ -374,3 +374,15 @@ void FPSRigidBodyWalker::OnCollisionExit(const Collision& collision) {
     inWater = false;
     lowpos = transform().position().y;
 }
+
+Collider* FPSRigidBodyWalker::bodyCapsule() const {
+    return capsule;
+}
+
+Transform* FPSRigidBodyWalker::leanTransform() const {
+    return leanObj ? &leanObj->transform() : nullptr;
+}
+
+Collider* FPSRigidBodyWalker::leanCollider() const {
+    return leanCol;
+}

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "game/combat/common/PlayerStance.h"
 #include "game/combat/player/PlayerMove.h"
 
 class Animator;
@@ -23,7 +24,10 @@ class SmoothMouseLook;
 class SphereCollider;
 class WeaponBehavior;
 
-class FPSRigidBodyWalker : public Component, public WalkerSettings, public WalkerState {
+class FPSRigidBodyWalker : public Component,
+                           public WalkerSettings,
+                           public WalkerState,
+                           public PlayerStance {
   public:
     GameObject* mainObj = nullptr;    // the player's root object
     GameObject* CameraObj = nullptr;  // the camera pivot (look component, footsteps)
@@ -51,6 +55,15 @@ class FPSRigidBodyWalker : public Component, public WalkerSettings, public Walke
     // Deals fallDamageMultiplier × fallDistance through the player's damage path.
     void CalculateFallingDamage(float fallDistance);
     float capsuleHeight() const;  // metres, the capsule as it is now
+
+    Collider* bodyCapsule() const override;
+    Transform* leanTransform() const override;
+    Collider* leanCollider() const override;
+    float leanAmount() const override { return leanAmt; }
+    float lastDropTime() const override { return dropTime; }
+    bool isCrouched() const override { return crouched; }
+    bool isProne() const override { return prone; }
+    bool isSprinting() const override { return sprintActive; }
     // The command of this frame or step, from the input and the rest of the player.
     MoveCommand BuildCommand() const;
 

@@ -5,11 +5,12 @@
 // the bullet marks on it go back to their pool, and once the last piece has settled the
 // object is destroyed (without pieces it stays, hidden).
 #include "engine/core/Component.h"
+#include "game/combat/common/DamageReceiver.h"
 
 class ParticleSystem;
 class Scene;
 
-class BreakableObject : public Component {
+class BreakableObject : public Component, public DamageReceiver {
   public:
     float hitPoints = 150.0f;
     ParticleSystem* breakParticles = nullptr;  // found when it starts
@@ -23,7 +24,8 @@ class BreakableObject : public Component {
     };
     static Tally Count(Scene& scene);
 
-    void ApplyDamage(float damage);
+    void ApplyDamage(float damage) override;
+    int damageRank() const override { return 0; }
     void DetectBroken();
 
     void Awake() override;

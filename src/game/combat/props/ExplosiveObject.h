@@ -12,13 +12,14 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "game/combat/common/DamageReceiver.h"
 
 class AudioSource;
 class GameObject;
 class Slider;
 class WeaponEffects;
 
-class ExplosiveObject : public Component {
+class ExplosiveObject : public Component, public DamageReceiver {
   public:
     WeaponEffects* WeaponEffectsComponent = nullptr;  // the player's; draws the explosion
     float hitPoints = 100.0f;
@@ -44,7 +45,8 @@ class ExplosiveObject : public Component {
     GameObject* healthbarPannel = nullptr;
     Slider* heliHeatlh = nullptr;
 
-    void ApplyDamage(float damage);
+    void ApplyDamage(float damage) override;
+    int damageRank() const override { return 1; }
     Sequence Detonate();
     Sequence DetectDestroyed();
     void ResetExplosiveObject();

@@ -12,11 +12,12 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/combat/common/DamageReceiver.h"
 
 class AudioSource;
 class WeaponEffects;
 
-class MineExplosion : public Component {
+class MineExplosion : public Component, public DamageReceiver {
   public:
     WeaponEffects* WeaponEffectsComponent = nullptr;
     float explosionDamage = 200.0f;  // to every body hit, whatever its distance
@@ -34,7 +35,8 @@ class MineExplosion : public Component {
     MineExplosion* mine = nullptr;     // on the child: the parent mine
     MineExplosion* trigger = nullptr;  // on the mine: the child
 
-    void ApplyDamage(float damage);
+    void ApplyDamage(float damage) override;
+    int damageRank() const override { return 2; }
     Sequence Detonate();
     Sequence DetectDestroyed();
     void AlignToGround();

@@ -393,3 +393,11 @@ void PlayerWeapons::AudioPauseStep() {
         audioPaused = false;
     }
 }
+
+HeldWeapon* PlayerWeapons::heldWeapon() const {
+    return CurrentWeaponBehaviorComponent;
+}
+
+ShotEffects* PlayerWeapons::shotEffects() const {
+    return gameObject().GetComponent<WeaponEffects>();
+}

@@ -13,6 +13,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "game/combat/common/PlayerArms.h"
 
 class AmmoText;
 class Animator;
@@ -26,7 +27,7 @@ class Ironsights;
 class SmoothMouseLook;
 class WeaponBehavior;
 
-class PlayerWeapons : public Component {
+class PlayerWeapons : public Component, public PlayerArms {
   public:
     static constexpr float kSwitchWindow = 0.87f;        // s during which no switch is accepted
     static constexpr float kSprintSwitchWindow = 0.44f;  // s of a sprint transition
@@ -41,8 +42,10 @@ class PlayerWeapons : public Component {
     int totalWeapons = 0;                          // carried, counted weapons from slot 1 up
     int currentWeapon = 0;                         // slot now drawn
     WeaponBehavior* CurrentWeaponBehaviorComponent = nullptr;  // the drawn weapon
-    int grenadeWeapon = 0;                                     // slot of the selected grenade
-    int currentGrenade = 0;                                    // its grenadeOrder entry
+    HeldWeapon* heldWeapon() const override;
+    ShotEffects* shotEffects() const override;
+    int grenadeWeapon = 0;   // slot of the selected grenade
+    int currentGrenade = 0;  // its grenadeOrder entry
     WeaponBehavior* GrenadeWeaponBehaviorComponent = nullptr;
     std::vector<int> purchaseWeaponList;  // the saved bought-gun list (store item numbers)
     int temp = 0;  // list position of the last next-weapon step (starts at the selected gun)

@@ -15,6 +15,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "game/combat/common/HeldWeapon.h"
 
 class Animator;
 class AudioSource;
@@ -29,7 +30,7 @@ class SmoothMouseLook;
 class WeaponEffects;
 struct RaycastHit;
 
-class WeaponBehavior : public Component {
+class WeaponBehavior : public Component, public HeldWeapon {
   public:
     // Identity and inventory
     int weaponNumber = 0;           // slot in PlayerWeapons.weaponOrder, set when the list starts
@@ -264,6 +265,9 @@ class WeaponBehavior : public Component {
     bool ready() const;
     bool isShellByShell() const { return bulletsToReload < bulletsPerClip; }
     bool isMelee() const { return meleeSwingDelay != 0.0f; }
+    float lastShotTime() const override { return shootStartTime; }
+    bool isStriking() const override { return meleeSwingDelay > 0.0f || meleeActive; }
+    bool shotsAreSilent() const override { return silentShots; }
     bool reloading() const;
 
     void SetTrigger(const char* name);  // on the view model's animator, when it has one

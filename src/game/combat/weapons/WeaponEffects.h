@@ -13,6 +13,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/render/Particle.h"
+#include "game/combat/common/ShotEffects.h"
 #include "game/combat/weapons/FadeOutDecals.h"
 
 class Collider;
@@ -25,7 +26,7 @@ class Texture;
 class WeaponBehavior;
 struct RaycastHit;
 
-class WeaponEffects : public Component {
+class WeaponEffects : public Component, public ShotEffects {
   public:
     static constexpr int kParticleBuffer = 256;  // particles read back at once, at most
 
@@ -88,6 +89,14 @@ class WeaponEffects : public Component {
     int liveTracers() const;  // tracer particles in flight, the player's and the soldiers'
     // The effects of the loaded scenes (the first found), or null.
     static WeaponEffects* Find();
+    // A soldier's shot: its tracer from the muzzle (no minimum distance), its impact.
+    void EnemyTracer(const glm::vec3& direction, const glm::vec3& position) override {
+        BulletTracers(direction, position, -3.0f, 0.0f, false);
+    }
+    void EnemyImpact(Collider& hit, const glm::vec3& point, bool meleeAttack,
+                     const glm::vec3& normal) override {
+        ImpactEffects(&hit, point, true, meleeAttack, normal);
+    }
 
     void Start() override;
 
