@@ -1,6 +1,8 @@
 // Navigation figures on a 300 m × 300 m level with 500 boxes: bake time cold and from the cache,
-// crowd frame time with 50 and 200 agents walking to random targets, path queries per second.
+// crowd frame time (process CPU clock) with 50 and 200 agents walking to random targets, path
+// queries per second.
 // Prints `nav.<figure> = VALUE UNIT` lines for scripts/bench.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "../CpuClock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -129,15 +132,22 @@ void Crowd(const NavMeshBuildInput& level, int count) {
     Engine& e = Engine::Get();
     const float dt = 1.0f / 60.0f;
     for (int i = 0; i < 120; ++i) e.Frame(dt);
-    const int frames = 600;
-    const auto t0 = Clock::now();
-    for (int i = 0; i < frames; ++i) e.Frame(dt);
-    const double perFrame = Ms(t0, Clock::now()) / frames;
+    // Process CPU time of 6 stretches of 100 frames: the median and the range.
+    std::vector<double> stretches;
+    for (int k = 0; k < 6; ++k) {
+        const auto t0 = ProcessCpuClock::now();
+        for (int i = 0; i < 100; ++i) e.Frame(dt);
+        stretches.push_back(
+            std::chrono::duration<double, std::milli>(ProcessCpuClock::now() - t0).count() / 100);
+    }
+    std::sort(stretches.begin(), stretches.end());
     std::vector<NavMeshAgent*> agents;
     scene.FindObjectsOfType(agents);
     double speed = 0.0;
     for (NavMeshAgent* a : agents) speed += glm::length(a->velocity());
-    std::printf("nav.crowd_%d_ms_per_frame = %.3f ms\n", count, perFrame);
+    std::printf("nav.crowd_%d_ms_per_frame = %.3f ms\n", count, stretches[3]);
+    std::printf("nav.crowd_%d_ms_per_frame_min = %.3f ms\n", count, stretches.front());
+    std::printf("nav.crowd_%d_ms_per_frame_max = %.3f ms\n", count, stretches.back());
     std::printf("nav.crowd_%d_mean_speed = %.2f m/s\n", count, speed / double(agents.size()));
     e.Shutdown();
 }

@@ -1,11 +1,13 @@
 // Soldiers fighting headless: two hostile sides of riflemen on a 120 m arena with cover, run at
 // 60 frames per second through the real engine (physics, navigation, animation, audio). Each
 // soldier searches, casts its sight rays, runs its paths, shoots and takes damage; hit points
-// are high so that the fight goes on for the whole measurement. Prints `npc.<figure> = VALUE
-// UNIT` lines for scripts/bench.
+// are high so that the fight goes on for the whole measurement. Costs are the process CPU clock
+// (not wall time: the machine is shared), over several runs; a figure that is a median has its
+// range on the `_min` and `_max` lines beside it. Prints `npc.<figure> = VALUE UNIT` lines for
+// scripts/bench.
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../CpuClock.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
@@ -34,11 +37,17 @@
 #include "scenes/npc/NpcTemplates.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kHalf = 60.0f;      // m: the arena runs from -kHalf to +kHalf
 constexpr int kWarmupFrames = 120;  // past the soldiers' first blind second
 constexpr int kFrames = 900;        // 15 s measured
+constexpr int kRuns = 5;            // fights per soldier count
+
+// CPU time this process has used, every thread, milliseconds.
+double CpuMs() {
+    return std::chrono::duration<double, std::milli>(ProcessCpuClock::now().time_since_epoch())
+        .count();
+}
 
 struct Run {
     double msPerFrame = 0.0;
@@ -106,12 +115,12 @@ Run Fight(int soldiers) {
     double hpBefore = 0.0;
     for (CharacterDamage* b : bodies) hpBefore += b->hitPoints;
 
-    const auto start = Clock::now();
+    const double start = CpuMs();
     for (int i = 0; i < kFrames; ++i) engine.Frame(kDt);
-    const auto end = Clock::now();
+    const double end = CpuMs();
 
     Run r;
-    r.msPerFrame = std::chrono::duration<double, std::milli>(end - start).count() / kFrames;
+    r.msPerFrame = (end - start) / kFrames;
     for (NPCAttack* g : guns) r.shots += g->shotsTotal();
     r.shots -= shotsBefore;
     double hpAfter = 0.0;
@@ -119,6 +128,45 @@ Run Fight(int soldiers) {
     r.damage = hpBefore - hpAfter;
     engine.Shutdown();
     return r;
+}
+
+struct Spread {
+    double median, min, max;
+};
+
+Spread SpreadOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front(), v.back()};
+}
+
+void PrintSpread(const char* name, Spread s, const char* unit) {
+    std::printf("npc.%s = %.3f %s\n", name, s.median, unit);
+    std::printf("npc.%s_min = %.3f %s\n", name, s.min, unit);
+    std::printf("npc.%s_max = %.3f %s\n", name, s.max, unit);
+}
+
+// `runs` fights of `soldiers`; prints their figures and returns CPU ms per soldier per
+// simulated second of each run.
+std::vector<double> Fights(int soldiers, int runs) {
+    std::vector<double> frame, perSoldier;
+    long shots = 0;
+    double damage = 0.0;
+    for (int run = 0; run < runs; ++run) {
+        Time::Reset();
+        GlobalConstant::ResetToDefaults();
+        Random::InitState(3);
+        const Run r = Fight(soldiers);
+        frame.push_back(r.msPerFrame);
+        perSoldier.push_back(r.msPerFrame / kDt / soldiers);  // ms per frame → per second
+        shots += r.shots;
+        damage += r.damage;
+    }
+    const double seconds = kFrames * kDt * runs;
+    const std::string name = "soldiers_" + std::to_string(soldiers);
+    PrintSpread((name + "_ms_per_frame").c_str(), SpreadOf(frame), "ms");
+    std::printf("npc.%s_shots_per_second = %.1f shots/s\n", name.c_str(), shots / seconds);
+    std::printf("npc.%s_damage_per_second = %.0f hp/s\n", name.c_str(), damage / seconds);
+    return perSoldier;
 }
 }  // namespace
 
@@ -133,18 +181,9 @@ int main() {
 
     const Run empty = Fight(0);
     std::printf("npc.empty_arena_ms_per_frame = %.3f ms\n", empty.msPerFrame);
-    Run hundred;
-    for (int n : {20, 50, 100}) {
-        Time::Reset();
-        GlobalConstant::ResetToDefaults();
-        const Run r = Fight(n);
-        const double seconds = kFrames * kDt;
-        std::printf("npc.soldiers_%d_ms_per_frame = %.3f ms\n", n, r.msPerFrame);
-        std::printf("npc.soldiers_%d_shots_per_second = %.1f shots/s\n", n, r.shots / seconds);
-        std::printf("npc.soldiers_%d_damage_per_second = %.0f hp/s\n", n, r.damage / seconds);
-        if (n == 100) hundred = r;
-    }
-    std::printf("npc.ms_per_soldier_second = %.3f ms\n", hundred.msPerFrame * 60.0 / 100.0);
+    for (int n : {20, 50}) Fights(n, 1);  // the scaling curve; one run each
+    PrintSpread("ms_per_soldier_second", SpreadOf(Fights(100, kRuns)), "ms");
+    PrintSpread("ms_per_soldier_second_200", SpreadOf(Fights(200, kRuns)), "ms");
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return 0;

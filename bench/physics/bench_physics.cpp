@@ -1,6 +1,8 @@
 // Physics figures: our layer against the same work done directly on Bullet, in the same run.
 //   raycasts: 10,000 closest-hit rays into a field of 2,000 static boxes
 //   step:     one step with 300 awake dynamic boxes falling into a pile on the ground
+// Times are this thread's CPU clock. The ratios sum each piece's best over the rounds; the
+// `_min`/`_median`/`_max` lines beside them give the spread of the whole-round ratios.
 // Prints `physics.<figure> = VALUE UNIT` lines for scripts/bench.
 #include <btBulletDynamicsCommon.h>
 
@@ -12,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "../CpuClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
@@ -21,7 +24,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ThreadCpuClock;
 constexpr float kStep = 0.02f;  // s, the game's fixed step
 constexpr int kStaticBoxes = 2000;
 constexpr int kRays = 10000;
@@ -34,6 +37,19 @@ constexpr int kRounds = 7;      // best of, alternating ours and Bullet's
 double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
+
+// Ours over Bullet's, round by round.
+struct RoundRatios {
+    std::vector<double> ours, bullet;
+    void Print(const char* name) const {
+        std::vector<double> r;
+        for (size_t i = 0; i < ours.size(); ++i) r.push_back(ours[i] / bullet[i]);
+        std::sort(r.begin(), r.end());
+        std::printf("physics.%s_round_min = %.3f x\n", name, r.front());
+        std::printf("physics.%s_round_median = %.3f x\n", name, r[r.size() / 2]);
+        std::printf("physics.%s_round_max = %.3f x\n", name, r.back());
+    }
+};
 
 struct BoxSpec {
     glm::vec3 position;
@@ -152,6 +168,7 @@ void RaycastFigures() {
     const size_t chunks = rays.size() / kRaysPerChunk;
     std::vector<double> bestOurs(chunks, 1e30), bestBullet(chunks, 1e30);
     int oursHits = 0, bulletHits = 0;
+    RoundRatios rounds;
     auto runOurs = [&](size_t c) {
         RaycastHit hit;
         for (size_t i = c * kRaysPerChunk; i < (c + 1) * kRaysPerChunk; ++i)
@@ -170,6 +187,8 @@ void RaycastFigures() {
     };
     for (int round = 0; round < kRounds; ++round) {
         oursHits = bulletHits = 0;
+        rounds.ours.push_back(0.0);
+        rounds.bullet.push_back(0.0);
         for (size_t c = 0; c < chunks; ++c) {
             for (int turn = 0; turn < 2; ++turn) {
                 bool mine = (turn == 0) == (round % 2 == 0);
@@ -182,6 +201,7 @@ void RaycastFigures() {
                 double t = Seconds(t0, Clock::now());
                 double& best = mine ? bestOurs[c] : bestBullet[c];
                 best = std::min(best, t);
+                (mine ? rounds.ours : rounds.bullet).back() += t;
             }
         }
     }
@@ -196,6 +216,7 @@ void RaycastFigures() {
     std::printf("physics.raycast_hits = %d rays\n", oursHits);
     std::printf("physics.raycast_hits_bullet = %d rays\n", bulletHits);
     std::printf("physics.raycast_ratio_vs_bullet = %.3f x\n", ours / bullet);
+    rounds.Print("raycast_ratio_vs_bullet");
 
     // With nothing moving, a step costs the stamp check of every static collider.
     const int idleSteps = 200;
@@ -215,7 +236,7 @@ void RaycastFigures() {
 
 // One round: both worlds built from the same pile, then stepped in turn, step by step.
 void PileRound(const std::vector<BoxSpec>& pile, int round, std::vector<double>& bestOurs,
-               std::vector<double>& bestBullet) {
+               std::vector<double>& bestBullet, RoundRatios& rounds) {
     Scene scene("Bench", 0);
     PhysicsWorld& world = PhysicsWorld::For(scene);
     GameObject& ground = scene.CreateGameObject("ground");
@@ -239,6 +260,8 @@ void PileRound(const std::vector<BoxSpec>& pile, int round, std::vector<double>&
     }
     raw.statics[0]->setFriction(std::sqrt(0.6f));
 
+    rounds.ours.push_back(0.0);
+    rounds.bullet.push_back(0.0);
     for (int i = 0; i < kPileSteps; ++i) {
         for (int turn = 0; turn < 2; ++turn) {
             bool mine = (turn == 0) == (round % 2 == 0);
@@ -252,6 +275,7 @@ void PileRound(const std::vector<BoxSpec>& pile, int round, std::vector<double>&
             double& best =
                 mine ? bestOurs[static_cast<size_t>(i)] : bestBullet[static_cast<size_t>(i)];
             best = std::min(best, t);
+            (mine ? rounds.ours : rounds.bullet).back() += t;
         }
     }
     world.BeginUnload();
@@ -260,7 +284,9 @@ void PileRound(const std::vector<BoxSpec>& pile, int round, std::vector<double>&
 void StepFigures() {
     const std::vector<BoxSpec> pile = Pile();
     std::vector<double> bestOurs(kPileSteps, 1e30), bestBullet(kPileSteps, 1e30);
-    for (int round = 0; round < kRounds; ++round) PileRound(pile, round, bestOurs, bestBullet);
+    RoundRatios rounds;
+    for (int round = 0; round < kRounds; ++round)
+        PileRound(pile, round, bestOurs, bestBullet, rounds);
     double ours = 0.0, bullet = 0.0;
     for (int i = 0; i < kPileSteps; ++i) {
         ours += bestOurs[static_cast<size_t>(i)];
@@ -271,6 +297,7 @@ void StepFigures() {
     std::printf("physics.step_300_bodies_ms = %.3f ms\n", ours * 1e3);
     std::printf("physics.step_300_bodies_bullet_ms = %.3f ms\n", bullet * 1e3);
     std::printf("physics.step_ratio_vs_bullet = %.3f x\n", ours / bullet);
+    rounds.Print("step_ratio_vs_bullet");
 }
 
 }  // namespace

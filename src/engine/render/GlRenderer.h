@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/GlFrameFence.h"
 #include "engine/render/GlFrameTarget.h"
 #include "engine/render/GlMeshCache.h"
 #include "engine/render/GlMeshPass.h"
@@ -34,6 +35,8 @@ class GlRenderer : public Renderer {
     // The default framebuffer's size in pixels; the window keeps it current.
     void SetDrawableSize(int width, int height);
     void SetFrameMilliseconds(float ms) { frameMs_ = ms; }
+    // After the frame is shown: waits until the frame before it is drawn (see GlFrameFence).
+    void EndFrame() { fence_.EndFrame(); }
 
   private:
     GlRenderer() = default;
@@ -50,6 +53,7 @@ class GlRenderer : public Renderer {
     GlShadowMap shadowMap_;
     GlFrameTarget target_;
     DrawList drawList_;
+    GlFrameFence fence_;
     int width_ = 1;
     int height_ = 1;
     float frameMs_ = 0.0f;

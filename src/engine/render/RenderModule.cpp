@@ -91,17 +91,18 @@ void RenderModule::LateFrame(Scene& scene) {
 }
 
 void RenderModule::Render(Scene& scene) {
-    if (window_)
-        if (auto* gl = dynamic_cast<GlRenderer*>(renderer_.get()))
-            gl->SetDrawableSize(window_->width(), window_->height());
+    auto* gl = dynamic_cast<GlRenderer*>(renderer_.get());
+    if (window_ && gl) gl->SetDrawableSize(window_->width(), window_->height());
     renderer_->RenderFrame(scene);
     Screenshot::WritePending(*renderer_);
-    if (window_ && !renderer_->isNull()) window_->Present();
+    if (window_ && gl) {
+        window_->Present();
+        gl->EndFrame();
+    }
     const auto now = std::chrono::steady_clock::now();
-    if (lastPresent_.time_since_epoch().count() != 0)
-        if (auto* gl = dynamic_cast<GlRenderer*>(renderer_.get()))
-            gl->SetFrameMilliseconds(
-                std::chrono::duration<float, std::milli>(now - lastPresent_).count());
+    if (lastPresent_.time_since_epoch().count() != 0 && gl)
+        gl->SetFrameMilliseconds(
+            std::chrono::duration<float, std::milli>(now - lastPresent_).count());
     lastPresent_ = now;
 }
 
