@@ -262,7 +262,7 @@ void AudioSource::OnDisable() {
     Stop();
 }
 
-void AudioSource::Update() {
+void AudioSource::Refresh() {
     if (pending_.id && !pending_.valid()) pending_ = {};
     if (pending_.valid() && !paused_ && !AudioDevice::IsScheduled(pending_.id)) {
         // The device started it (and cut the old sound) on its sample.
@@ -304,7 +304,7 @@ void AudioSource::Update() {
 
 void AudioSource::UpdateAll() {
     auto& reg = Registry();
-    for (size_t i = 0; i < reg.size(); ++i) reg[i]->Update();
+    for (size_t i = 0; i < reg.size(); ++i) reg[i]->Refresh();
 }
 
 int AudioSource::playingCount() {

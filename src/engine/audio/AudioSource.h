@@ -79,7 +79,9 @@ class AudioSource : public Component {
     void Apply(Voice& voice, bool looping);
     void Hold(Voice& voice);
     void Release(Voice& voice);
-    void Update();
+    // Once per frame from UpdateAll. (Not named Update: that would override the component
+    // hook and run a second time in the update phase.)
+    void Refresh();
     void NoteStart(const AudioClip& started);
 
     Voice main_;     // the clip of Play / PlayScheduled once started

@@ -14,10 +14,10 @@
 // No order among components within one phase is promised.
 #include <any>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <map>
 #include <vector>
 
 #include "engine/core/Sequence.h"
@@ -98,6 +98,7 @@ class Component {
     bool awakened_ = false;
     bool live_ = false;  // OnEnable called without a matching OnDisable
     bool started_ = false;
+    bool startQueued_ = false;  // listed for Start in its scene (listed again when it goes live)
     bool destroyed_ = false;
     size_t sceneIndex_ = 0;  // slot in the scene's component list
     unsigned wants_ = kWantsFixed | kWantsUpdate | kWantsLate;

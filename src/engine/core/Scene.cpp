@@ -31,6 +31,7 @@ void Scene::Register(Component& c) {
     c.sceneIndex_ = components_.size();
     components_.push_back(&c);
     pendingStart_.push_back(&c);
+    c.startQueued_ = true;
     if (batchDepth_ > 0) {
         pendingAwake_.push_back(&c);
     } else if (c.gameObject_->activeInHierarchy()) {
@@ -45,6 +46,10 @@ void Scene::RefreshLive(Component& c) {
     if (should == c.live_) return;
     c.live_ = should;
     if (should) {
+        if (!c.started_ && !c.startQueued_) {
+            pendingStart_.push_back(&c);
+            c.startQueued_ = true;
+        }
         c.OnEnable();
     } else {
         c.OnDisable();
@@ -213,19 +218,21 @@ void Scene::FlushDestroyed() {
 
 void Scene::RunStart() {
     if (pendingStart_.empty()) return;
-    std::vector<Component*> waiting;
     // Start may create components that also need Start; they are appended and handled here.
+    // One not live yet leaves the list: going live lists it again (RefreshLive), so inactive
+    // objects are not rescanned every frame.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (c->destroyed_ || c->gameObject_->scene_ != this) continue;
         if (!c->live_) {
-            waiting.push_back(c);
+            c->startQueued_ = false;
             continue;
         }
+        if (c->started_) continue;
         c->started_ = true;
         c->Start();
     }
-    pendingStart_.swap(waiting);
+    pendingStart_.clear();
 }
 
 void Scene::RunFixedUpdate() {
@@ -323,7 +330,10 @@ void Scene::Adopt(GameObject& root) {
             // DontDestroyOnLoad); it drops entries that no longer belong to it as it meets them.
             c->sceneIndex_ = components_.size();
             components_.push_back(c.get());
-            if (!c->started_) pendingStart_.push_back(c.get());
+            if (!c->started_) {
+                pendingStart_.push_back(c.get());
+                c->startQueued_ = true;
+            }
         }
     }
     // The old list keeps nulls in the moved slots; every phase skips them.

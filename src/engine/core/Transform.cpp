@@ -11,9 +11,17 @@ uint64_t gStamp = 1;
 }
 
 void Transform::MarkDirty() {
-    dirty_ = true;
     changeStamp_ = ++gStamp;
-    for (Transform* child : children_) child->MarkDirty();
+    dirty_ = true;
+    rotationDirty_ = true;
+    for (Transform* child : children_) child->MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
+    if (dirty_ && rotationDirty_) return;
+    dirty_ = true;
+    rotationDirty_ = true;
+    for (Transform* child : children_) child->MarkSubtreeDirty();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -57,7 +65,12 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (rotationDirty_) {
+        worldRotation_ =
+            parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a GameObject relative to its parent, and the hierarchy.
 // The world is Y-up with +Z forward and +X right; angles in degrees at the API, as the game uses.
+#include <algorithm>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -63,11 +64,18 @@ class Transform {
     bool IsChildOf(const Transform& other) const;
 
     // Bumped on every change to this transform or an ancestor; lets physics see teleports.
-    uint64_t changeStamp() const { return changeStamp_; }
+    // (The newest of this transform's own stamp and its ancestors': a change marks only the
+    // transform changed, not its whole subtree.)
+    uint64_t changeStamp() const {
+        return parent_ ? std::max(changeStamp_, parent_->changeStamp()) : changeStamp_;
+    }
 
   private:
     friend class Scene;
     void MarkDirty();
+    // The cached world matrix and rotation of this subtree are out of date. A transform whose
+    // caches are both marked has a subtree marked already, which ends the walk.
+    void MarkSubtreeDirty();
 
     GameObject& gameObject_;
     Transform* parent_ = nullptr;
@@ -76,6 +84,8 @@ class Transform {
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
+    mutable bool rotationDirty_ = true;
     uint64_t changeStamp_ = 1;
 };

@@ -60,14 +60,18 @@ void DrawList::Build(const DrawView& view) {
                      [](const Item& a, const Item& b) { return a.distance > b.distance; });
     Emit(opaqueItems_, opaque);
     Emit(transparentItems_, transparent);
+    // Opaque batches front to back: near walls fill the depth buffer first and the software
+    // rasteriser skips the shading of what they hide.
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const DrawBatch& a, const DrawBatch& b) { return a.nearest < b.nearest; });
 }
 
 void DrawList::Emit(std::vector<Item>& items, std::vector<DrawBatch>& out) {
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
         if (out.empty() || items[i - 1].key != it.key) {
-            out.push_back(
-                {it.renderer->mesh, it.material, static_cast<uint32_t>(instances.size()), 0});
+            out.push_back({it.renderer->mesh, it.material, static_cast<uint32_t>(instances.size()),
+                           0, it.distance});
         }
         instances.push_back(MakeInstance(*it.renderer, *it.material));
         ++out.back().instanceCount;

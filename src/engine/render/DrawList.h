@@ -24,6 +24,7 @@ struct DrawBatch {
     const Material* material;  // the first instance's; every instance draws the same way
     uint32_t firstInstance;
     uint32_t instanceCount;
+    float nearest = 0.0f;  // m from the eye to the nearest instance's centre
 };
 
 struct DrawView {

@@ -1,6 +1,8 @@
 #pragma once
 // An offscreen colour and depth target: the world is drawn here at the preset's resolution
-// scale, then stretched onto the window before the UI (which stays sharp at full size).
+// scale, then stretched onto the window before the UI (which stays sharp at full size). The
+// colour is a texture, stretched by a textured triangle: a scaling blit is a slow path on
+// software GL.
 #include <GLES3/gl3.h>
 
 class GlFrameTarget {
@@ -12,8 +14,7 @@ class GlFrameTarget {
 
     bool Ensure(int width, int height);
     void Bind() const;
-    // Copies the target onto the default framebuffer, filling width × height.
-    void BlitToScreen(int width, int height) const;
+    GLuint texture() const { return color_; }  // the colour, linearly filtered
     int width() const { return width_; }
     int height() const { return height_; }
 

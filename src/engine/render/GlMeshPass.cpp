@@ -12,11 +12,15 @@ GlMeshPass::~GlMeshPass() {
 bool GlMeshPass::Init() {
     using namespace GlShaderSources;
     if (!lit_.Build("lit", kLitVertex, kLitFragment)) return false;
+    if (!litVertex_.Build("lit per vertex", kLitVertexPerVertex, kLitFragmentPerVertex))
+        return false;
     if (!depth_.Build("depth", kDepthVertex, kDepthFragment)) return false;
     glGenBuffers(1, &instanceBuffer_);
     lit_.Use();
     lit_.Set("uTexture", 0);
     lit_.Set("uShadowMap", 1);
+    litVertex_.Use();
+    litVertex_.Set("uTexture", 0);
     return true;
 }
 
@@ -53,18 +57,21 @@ void GlMeshPass::BindInstances(uint32_t first) {
 }
 
 void GlMeshPass::SetViewUniforms(const LitView& v) {
-    lit_.Use();
-    lit_.Set("uViewProj", v.viewProj);
-    lit_.Set("uCameraPosition", v.eye);
-    lit_.Set("uSunDirection", v.sunDirection);
-    lit_.Set("uSunColor", v.sunColor);
-    lit_.Set("uAmbient", RenderSettings::ambientLight);
+    colour_ = v.perPixel || v.shadows ? &lit_ : &litVertex_;
+    GlShader& p = *colour_;
+    p.Use();
+    p.Set("uViewProj", v.viewProj);
+    p.Set("uCameraPosition", v.eye);
+    p.Set("uSunDirection", v.sunDirection);
+    p.Set("uSunColor", v.sunColor);
+    p.Set("uAmbient", RenderSettings::ambientLight);
     const float span = RenderSettings::fogEndDistance - RenderSettings::fogStartDistance;
-    lit_.Set("uFog", glm::vec3(RenderSettings::fogStartDistance, span > 1e-4f ? 1.0f / span : 1e4f,
-                               RenderSettings::fog ? 1.0f : 0.0f));
-    lit_.Set("uFogColor", RenderSettings::fogColor);
-    lit_.Set("uShadows", v.shadows ? 1 : 0);
-    lit_.Set("uShadowMatrix", v.shadowMatrix);
+    p.Set("uFog", glm::vec3(RenderSettings::fogStartDistance, span > 1e-4f ? 1.0f / span : 1e4f,
+                            RenderSettings::fog ? 1.0f : 0.0f));
+    p.Set("uFogColor", RenderSettings::fogColor);
+    if (colour_ != &lit_) return;
+    p.Set("uShadows", v.shadows ? 1 : 0);
+    p.Set("uShadowMatrix", v.shadowMatrix);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, v.shadows ? v.shadowTexture : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -78,9 +85,9 @@ void GlMeshPass::DrawBatches(const DrawList& list, const std::vector<DrawBatch>&
         if (!gm) continue;
         BindInstances(b.firstInstance);
         const Material& m = *b.material;
-        lit_.Set("uLit", m.unlit() ? 0 : 1);
-        lit_.Set("uEmission", glm::vec3(m.GetVector("_EmissionColor")));
-        lit_.Set("uWave", m.GetVector("_WaveAndDistance"));
+        colour_->Set("uLit", m.unlit() ? 0 : 1);
+        colour_->Set("uEmission", glm::vec3(m.GetVector("_EmissionColor")));
+        colour_->Set("uWave", m.GetVector("_WaveAndDistance"));
         glBindTexture(GL_TEXTURE_2D, textures.Of(m.mainTexture()));
         if (m.depthBias() != 0.0f) {
             glEnable(GL_POLYGON_OFFSET_FILL);

@@ -1,6 +1,6 @@
 #pragma once
-// Draws a DrawList's batches with the lit program (colour passes) or the depth-only program
-// (the shadow map), one instanced call per batch.
+// Draws a DrawList's batches with a lit program (colour passes: per pixel, or per vertex where
+// the preset asks) or the depth-only program (the shadow map), one instanced call per batch.
 #include <GLES3/gl3.h>
 
 #include <glm/glm.hpp>
@@ -17,6 +17,7 @@ struct LitView {
     glm::vec3 sunDirection{0.0f, -1.0f, 0.0f};  // the way light travels
     glm::vec3 sunColor{0.0f};                   // 0 without a sun
     bool shadows = false;
+    bool perPixel = true;          // light and fog per pixel (else per vertex, and no shadows)
     glm::mat4 shadowMatrix{1.0f};  // world → shadow map texture coordinates and depth
     GLuint shadowTexture = 0;
 };
@@ -43,7 +44,9 @@ class GlMeshPass {
     void DrawBatches(const DrawList& list, const std::vector<DrawBatch>& batches,
                      GlMeshCache& meshes, GlTextures& textures, RenderStats& stats);
 
-    GlShader lit_;
+    GlShader lit_;              // light and fog per pixel, with the sun's shadow
+    GlShader litVertex_;        // light and fog per vertex, no shadow
+    GlShader* colour_ = &lit_;  // the one the current view draws with
     GlShader depth_;
     GLuint instanceBuffer_ = 0;
     size_t capacity_ = 0;                 // instances the buffer holds

@@ -94,8 +94,7 @@ void GlRenderer::DrawCamera(Camera& camera, const LitView& lighting, int tw, int
     const glm::mat4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            screen_.DrawSky(viewProj, stats_);
+            glClear(GL_DEPTH_BUFFER_BIT);  // the sky follows the opaque world
             break;
         case CameraClearFlags::SolidColor: {
             const glm::vec4 c = camera.backgroundColor;
@@ -111,6 +110,7 @@ void GlRenderer::DrawCamera(Camera& camera, const LitView& lighting, int tw, int
     }
 
     LitView lit = lighting;
+    lit.perPixel = QualitySettings::current().perPixelLighting;
     lit.viewProj = viewProj;
     lit.eye = camera.transform().position();
     DrawView view;
@@ -120,6 +120,7 @@ void GlRenderer::DrawCamera(Camera& camera, const LitView& lighting, int tw, int
     view.drawDistance = QualitySettings::current().drawDistance;
     drawList_.Build(view);
     meshPass_.DrawOpaque(drawList_, lit, meshes_, textures_, stats_);
+    if (camera.clearFlags == CameraClearFlags::Skybox) screen_.DrawSky(viewProj, stats_);
     meshPass_.DrawTransparent(drawList_, lit, meshes_, textures_, stats_);
 
     ParticleView pv;
@@ -169,9 +170,12 @@ void GlRenderer::RenderFrame(Scene&) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* c : cameras) DrawCamera(*c, lighting, drawW, drawH);
-    if (scaled) target_.BlitToScreen(width_, height_);
-
     glViewport(0, 0, width_, height_);
+    if (scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        screen_.DrawTexture(target_.texture(), stats_);
+    }
     screen_.DrawColor(ScreenFade::color(), stats_);
     UiBatch batch = TakeUi();
     if (overlayVisible) DevOverlay::Build(stats_, batch);

@@ -78,6 +78,63 @@ void main() {
 }
 )";
 
+const char* const kLitVertexPerVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iNormal0;
+layout(location = 10) in vec4 iNormal1;
+layout(location = 11) in vec4 iNormal2;
+uniform mat4 uViewProj;
+uniform vec4 uWave;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFog;
+uniform int uLit;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vLight;
+out float vFog;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    float h = max(aPosition.y, 0.0);
+    world.xz += uWave.z * h * vec2(sin(uWave.x + world.z * 0.7), sin(uWave.y + world.x * 0.7));
+    vec3 n = normalize(mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal);
+    vLight = uLit == 1 ? uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0) : vec3(1.0);
+    vFog = uFog.z > 0.5
+               ? clamp((distance(world.xyz, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0)
+               : 0.0;
+    vUv = aUv;
+    vColor = aColor * iColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragmentPerVertex = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+uniform vec3 uEmission;
+uniform vec3 uFogColor;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vLight;
+in float vFog;
+out vec4 oColor;
+void main() {
+    vec4 albedo = texture(uTexture, vUv) * vColor;
+    oColor = vec4(mix(albedo.rgb * vLight + uEmission, uFogColor, vFog), albedo.a);
+}
+)";
+
 const char* const kDepthVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in vec4 iModel0;
@@ -100,7 +157,8 @@ layout(location = 0) in vec2 aPosition;
 out vec2 vNdc;
 void main() {
     vNdc = aPosition;
-    gl_Position = vec4(aPosition, 0.0, 1.0);
+    // On the far plane: the sky, drawn after the opaque world, shades only what nothing hides.
+    gl_Position = vec4(aPosition, 1.0, 1.0);
 }
 )";
 
@@ -128,6 +186,14 @@ uniform vec4 uColor;
 in vec2 vNdc;
 out vec4 oColor;
 void main() { oColor = uColor; }
+)";
+
+const char* const kStretchFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vNdc;
+out vec4 oColor;
+void main() { oColor = texture(uTexture, vNdc * 0.5 + 0.5); }
 )";
 
 const char* const kParticleVertex = R"(#version 300 es

@@ -15,11 +15,16 @@ enum Attribute {
 };
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+// The same light and fog worked out per vertex (no shadows): the low and medium presets, where
+// the pixel work of a software rasteriser or a small phone GPU is what a frame costs.
+extern const char* const kLitVertexPerVertex;
+extern const char* const kLitFragmentPerVertex;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-extern const char* const kColorFragment;  // full-screen colour with kSkyVertex: the fade
+extern const char* const kColorFragment;    // full-screen colour with kSkyVertex: the fade
+extern const char* const kStretchFragment;  // a texture over the viewport with kSkyVertex
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kUiVertex;

@@ -9,6 +9,7 @@ struct QualityPreset {
     float resolutionScale;  // world drawn at this fraction of the window size, then stretched
     int particleBudget;     // live particles across every system; emission beyond it is dropped
     float drawDistance;     // metres; objects wholly farther than this are not drawn
+    bool perPixelLighting;  // sun light and fog per pixel (else per vertex: far less pixel work)
 };
 
 class QualitySettings {
