@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavHash.h"
@@ -37,6 +38,37 @@ bool Finite3(const float* v) {
     return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
 
+// The cell rule below, without branches: every cell is checked and the verdict read once, so a
+// cached load costs little more than unpacking. Links: bit 0 to x-1, 1 to y+1, 2 to x+1, 3 to
+// y-1 (the upper bits are portals and not checked).
+bool CellsPossible(const uint8_t* areas, const uint8_t* cons, int width, int height) {
+    // Walkable flags with a border of empty cells, so that neighbours need no bounds tests.
+    const size_t pw = size_t(width) + 2;
+    thread_local std::vector<uint8_t> walk;
+    walk.assign(pw * (size_t(height) + 2), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            walk[size_t(x + 1) + size_t(y + 1) * pw] =
+                areas[size_t(x) + size_t(y) * width] == DT_TILECACHE_WALKABLE_AREA;
+    unsigned bad = 0;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* w = walk.data() + size_t(y + 1) * pw + 1;
+        const uint8_t* a = areas + size_t(y) * width;
+        const uint8_t* c = cons + size_t(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const unsigned links = c[x] & 0x0fu;
+            const unsigned allowed = unsigned(w[x - 1]) | unsigned(w[x + pw]) << 1 |
+                                     unsigned(w[x + 1]) << 2 | unsigned(w[x - pw]) << 3;
+            const unsigned walkable = w[x];
+            const unsigned empty = a[x] == DT_TILECACHE_NULL_AREA;
+            // Walkable: no link to a cell that is not. Empty: no links. Else: no such area.
+            bad |= (walkable & unsigned((links & ~allowed) != 0)) | (empty & unsigned(links != 0)) |
+                   (1u - walkable - empty);
+        }
+    }
+    return bad == 0;
+}
+
 // One packed layer: a header Detour will accept for this grid, and a payload that decodes to
 // exactly the three grids (heights, areas, connections) the header promises.
 bool CheckLayer(const uint8_t* data, size_t size, const NavMeshCache::Expect& e,
@@ -64,7 +96,8 @@ bool CheckLayer(const uint8_t* data, size_t size, const NavMeshCache::Expect& e,
         return false;
     }
     const size_t cells = size_t{h.width} * size_t{h.height};
-    std::vector<uint8_t> grids(cells * 3);
+    thread_local std::vector<uint8_t> grids;  // reused: a level has hundreds of layers
+    grids.resize(cells * 3);
     int unpacked = 0;
     NavTileCompressor unpack;
     if (dtStatusFailed(unpack.decompress(data + kLayerHeaderSize, int(size - kLayerHeaderSize),
@@ -78,6 +111,8 @@ bool CheckLayer(const uint8_t* data, size_t size, const NavMeshCache::Expect& e,
     // walkable cell links only to walkable neighbours inside the layer.
     const uint8_t* areas = grids.data() + cells;
     const uint8_t* cons = grids.data() + cells * 2;
+    if (CellsPossible(areas, cons, h.width, h.height)) return true;
+    // Something is wrong: find the first bad cell for the log line.
     static const int kDx[4] = {-1, 0, 1, 0};
     static const int kDy[4] = {0, 1, 0, -1};
     for (int y = 0; y < h.height; ++y) {
