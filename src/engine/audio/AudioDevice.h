@@ -18,7 +18,9 @@ class AudioDevice {
   public:
     // Falls back to the silent mixer (logging once) when no output device can be opened.
     static bool OpenDefault();
-    static bool OpenSilent(int rate = 22050);
+    // Nobody hears the silent mix: it only keeps each voice's clock, so it runs at the lowest
+    // rate the mixer offers (the cost of a mix is its output frames times its voices).
+    static bool OpenSilent(int rate = 8000);
     static bool OpenLoopback(int rate = 44100);
     static void Close();
 

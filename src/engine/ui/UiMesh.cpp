@@ -13,6 +13,9 @@ void UiMesh::Extend(TextureId texture, uint32_t indexCount) {
 
 void UiMesh::Quad(const glm::vec2 (&pos)[4], const glm::vec2 (&uv)[4], glm::vec4 color,
                   TextureId texture) {
+    // Wholly transparent: blending it changes no pixel, and a hidden full-screen panel would
+    // still cost the rasteriser every pixel it covers.
+    if (!(color.a > 0.0f)) return;
     const uint32_t base = static_cast<uint32_t>(batch_.vertices.size());
     for (int i = 0; i < 4; ++i) batch_.vertices.push_back(UiVertex{pos[i], uv[i], color});
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) batch_.indices.push_back(base + i);
