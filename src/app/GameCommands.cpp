@@ -18,6 +18,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/ads/AdsCommands.h"
+#include "game/promo/PromoCommands.h"
 #include "game/state/GlobalConstantFields.h"
 #include "game/state/PrefsArrayCodec.h"
 
@@ -93,6 +94,7 @@ void NotAvailable(const char* name) {
 
 void RegisterGameCommands() {
     Console& c = Console::Get();
+    PromoCommands::Register();
     c.Register("prefs", "prefs get|set|has|delete|clear|intarray ...",
                "reads and writes saved progress", PrefsCommand);
     AdsCommands::Register();

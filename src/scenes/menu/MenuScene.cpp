@@ -28,6 +28,7 @@
 #include "scenes/menu/MenuParts.h"
 #include "scenes/menu/MenuStyle.h"
 #include "scenes/menu/MenuWidgets.h"
+#include "scenes/menu/PromoPanel.h"
 #include "scenes/menu/SettingsPanel.h"
 #include "scenes/menu/StorePanel.h"
 
@@ -75,6 +76,7 @@ void BuildMenuScene(Scene& scene) {
         &MenuWidgets::Screen(root, "loadingScreen", {0.01f, 0.01f, 0.02f, 0.96f}).gameObject();
 
     MainPanel::Build(parts);
+    PromoPanel::Build(parts);
     StorePanel::Build(parts);
     LevelPanels::Build(parts);
     SettingsPanel::Build(parts);

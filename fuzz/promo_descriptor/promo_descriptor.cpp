@@ -1,0 +1,35 @@
+// Feeds arbitrary bytes to the promotion descriptor parser as a downloaded reply. Whatever the
+// bytes, it returns without throwing or crashing, and every item it keeps has a store id that
+// makes a safe store link and an http(s) icon address.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/platform/LinkOpener.h"
+#include "engine/platform/StoreLinks.h"
+#include "game/promo/SelfCrossPromotionHandler.h"
+
+namespace {
+void Need(bool ok) {
+    if (!ok) std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = [] {
+        Log::SetDebugVisible(false);
+        return true;
+    }();
+    (void)quiet;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto d = SelfCrossPromotionHandler::parseResponse(text, "fuzz.json");
+    if (!d) return 0;
+    Need(d->AppsCount == static_cast<int>(d->Items.size()));
+    for (const AppItem& item : d->Items) {
+        StoreSettings s{"store.example.com", item.Id, "Breachline Studio"};
+        Need(LinkOpener::IsSafeUrl(StoreLinks::AppDetailsUrl(s)));
+        Need(item.IconUrl.rfind("http://", 0) == 0 || item.IconUrl.rfind("https://", 0) == 0);
+    }
+    return 0;
+}
