@@ -1,5 +1,7 @@
 #include "scenes/menu/PromoPanel.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/StoreLinks.h"
@@ -7,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/menu/SoundManager.h"
 #include "game/promo/PromoSettings.h"
 #include "game/promo/SelfCrossPromotionHandler.h"
 #include "scenes/menu/MenuParts.h"
@@ -49,6 +52,11 @@ void PromoPanel::Build(MenuParts& p) {
     Button& ok = MenuWidgets::TextButton(c, "OkBtn",
                                          {Anchor::BottomRight, {-kPad, -kPad}, {buttonWidth, 58}},
                                          "promo.ok", "OK", kButton, 22.0f);
+
+    // The feed sets onClick (the store page); the click sound is the menu's, as on every button.
+    SoundManager* sound = &p.sound;
+    for (Button* b : {&play, &ok})
+        b->onClickName = [sound](const std::string&) { sound->btnClickSound(); };
 
     promo.panel = &card.gameObject();
     promo.PromoImage = &icon;

@@ -212,7 +212,9 @@ TEST_F(PromoTest, failed_downloads_keep_the_cache_and_log_why) {
         Cache(cached, 2);
         Serve(Descriptor(7, 1), c.mode);
         SelfCrossPromotionHandler::_updatesChecked = false;
-        if (c.serverDown) ASSERT_TRUE(PromoSettings::SetUrlOverride("http://127.0.0.1:1/feed"));
+        if (c.serverDown) {
+            ASSERT_TRUE(PromoSettings::SetUrlOverride("http://127.0.0.1:1/feed"));
+        }
         WriteFile(folder_ / "settings.json", R"({"promo": {"timeoutSeconds": 0.3}})");
         Log::Capture log;
         OpenAndSettle();
