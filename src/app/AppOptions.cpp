@@ -53,6 +53,11 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--exec", o.execFiles, "Run a console script file")->check(CLI::ExistingFile);
     app.add_option("--cmd", o.cmds, "Run console commands, separated by ';'");
     app.add_option("--level", o.level, "Start level N (zero-based) directly");
+    app.add_option("--record", o.recordFile,
+                   "Record the run's seed, step, level and input of every frame to FILE");
+    app.add_option("--replay", o.replayFile,
+                   "Play a recording back: its seed, step and level, and no live input")
+        ->check(CLI::ExistingFile);
     app.add_flag("--profile", o.profile, "Print per-phase frame time averages at exit");
     app.add_option("--width", o.width, "Window width in pixels")->check(CLI::PositiveNumber);
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::PositiveNumber);

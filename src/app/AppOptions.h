@@ -16,6 +16,8 @@ struct AppOptions {
     std::vector<std::string> execFiles;
     std::vector<std::string> cmds;
     std::optional<int> level;  // start this level directly
+    std::string recordFile;    // --record: write the run's input here at the end
+    std::string replayFile;    // --replay: play this recording back (seed, step, level from it)
     bool profile = false;
     bool version = false;
     int width = 1280;

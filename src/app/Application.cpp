@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -16,6 +17,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/ui/InputRecording.h"
+#include "engine/ui/InputTape.h"
 #include "game/state/GlobalConstant.h"
 #include "scenes/GameScenes.h"
 
@@ -54,6 +57,48 @@ bool Application::QueueScripts() {
     return any;
 }
 
+bool Application::LoadReplay() {
+    std::string why;
+    auto recording = InputRecording::Load(options_.replayFile, why);
+    if (!recording) {
+        std::fprintf(stderr, "breachline: --replay %s: %s\n", options_.replayFile.c_str(),
+                     why.c_str());
+        return false;
+    }
+    // The run is the recorded one: its seed, its step and its level.
+    options_.seed = recording->seed;
+    options_.fixedDt = recording->fixedDt;
+    if (recording->level >= 0) {
+        options_.level = recording->level;
+    } else {
+        options_.level.reset();
+    }
+    replay_ = std::make_unique<InputRecording>(std::move(*recording));
+    return true;
+}
+
+void Application::StartTape() {
+    InputTape& tape = InputTape::Get();
+    if (replay_) {
+        tape.StartReplay(std::move(*replay_));
+        replay_.reset();
+    } else if (!options_.recordFile.empty()) {
+        tape.StartRecording(Random::seed(), *options_.fixedDt, options_.level.value_or(-1));
+    }
+}
+
+void Application::SaveTape() {
+    InputTape& tape = InputTape::Get();
+    if (!tape.recording()) return;
+    std::string why;
+    if (tape.SaveRecording(options_.recordFile, why)) {
+        Log::Debug("--record {}: {} frames written", options_.recordFile, tape.frame());
+    } else {
+        Log::Error("--record {}: {}", options_.recordFile, why);
+        Engine::Get().SetExitStatusAtLeast(1);
+    }
+}
+
 int Application::Run() {
     if (!options_.headless && !options_.offscreen && !DisplayAvailable()) {
         std::fprintf(stderr,
@@ -61,6 +106,11 @@ int Application::Run() {
                      "(for scripts and tests) or --offscreen to render without a display.\n");
         return 2;
     }
+    if (!options_.replayFile.empty() && !LoadReplay()) return 2;
+    // A recording is only worth keeping if it can be played again frame for frame: every frame
+    // of it advances by the same step (1/60 s unless --fixed-dt says otherwise).
+    const bool paced = !options_.fixedDt;
+    if (!options_.recordFile.empty() && !options_.fixedDt) options_.fixedDt = 1.0f / 60.0f;
     if (!options_.dataDir.empty()) DataFolder::SetOverride(options_.dataDir);
     if (!options_.contentDir.empty()) ContentFolder::SetOverride(options_.contentDir);
     Random::InitState(options_.seed ? *options_.seed : std::random_device{}());
@@ -79,6 +129,7 @@ int Application::Run() {
         scenes.LoadScene(0);
     }
     scenes.SwitchIfPending();
+    StartTape();
 
     using Clock = std::chrono::steady_clock;
     constexpr float kFrameSeconds = 1.0f / 60.0f;
@@ -93,8 +144,15 @@ int Application::Run() {
             queued = true;
         }
         float dt;
-        if (options_.fixedDt) {
+        if (options_.fixedDt && !(paced && !options_.headless)) {
             dt = *options_.fixedDt;
+        } else if (options_.fixedDt) {
+            // Recording in a window: fixed steps, still paced at the step's real time.
+            dt = *options_.fixedDt;
+            const auto due = last + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<float>(dt));
+            std::this_thread::sleep_until(due);
+            last = std::max(due, Clock::now() - std::chrono::milliseconds(250));
         } else {
             auto now = Clock::now();
             dt = std::chrono::duration<float>(now - last).count();
@@ -111,6 +169,7 @@ int Application::Run() {
         // A headless scripted run ends when its scripts do.
         if (options_.headless && scripted && !Console::Get().scriptsRunning()) break;
     }
+    SaveTape();
     if (options_.profile) std::fputs(engine.profiler().Report().c_str(), stdout);
     if (Console::Get().failures() > 0) engine.SetExitStatusAtLeast(1);
     int status = engine.exitStatus();

@@ -1,6 +1,9 @@
 #pragma once
 // Start-up, the frame loop and shut-down of one game run.
+#include <memory>
+
 #include "app/AppOptions.h"
+#include "engine/ui/InputRecording.h"
 
 class Application {
   public:
@@ -14,5 +17,9 @@ class Application {
 
   private:
     bool QueueScripts();
+    bool LoadReplay();  // false (with a line on stderr) for a bad or cut recording
+    void StartTape();
+    void SaveTape();
     AppOptions options_;
+    std::unique_ptr<InputRecording> replay_;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineOptions.h"
+#include "engine/core/SceneManager.h"
 #include "engine/nav/NavModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Http.h"
@@ -18,6 +19,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/ads/AdsCommands.h"
+#include "game/bot/StateHash.h"
 #include "game/promo/PromoCommands.h"
 #include "game/state/GlobalConstantFields.h"
 #include "game/state/PrefsArrayCodec.h"
@@ -104,6 +106,10 @@ void RegisterGameCommands() {
             "GlobalConstant." + std::string(field.name), [f] { return f->Get(); },
             [f](const std::string& text) { return f->Set(text); });
     }
+    c.RegisterVar("state.hash", [] {
+        const Scene* scene = SceneManager::Get().active();
+        return scene ? StateHash::Text(StateHash::Of(*scene)) : std::string("(no scene)");
+    });
     for (const char* name : {"press", "input", "screenshot"})
         if (!c.Has(name)) NotAvailable(name);
 }

@@ -40,6 +40,7 @@ void Engine::Frame(float unscaled) {
     profiler_.Begin(FramePhase::Events);
     for (auto& m : modules_) m->PollEvents();
     Console::Get().RunScripts();
+    for (auto& m : modules_) m->AfterEvents();
     profiler_.End(FramePhase::Events);
 
     profiler_.Begin(FramePhase::Completions);

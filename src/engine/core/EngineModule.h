@@ -11,6 +11,7 @@ class EngineModule {
     virtual void OnSceneCreated(Scene&) {}    // before the scene's builder runs: add services
     virtual void OnSceneUnloading(Scene&) {}  // before its objects are destroyed
     virtual void PollEvents() {}              // 1: platform events into input state
+    virtual void AfterEvents() {}             // 1: after console scripts: the input is settled
     virtual void DeliverCompletions() {}      // 2: HTTP, ad callbacks, between frames
     virtual void FixedStep(Scene&, float) {}  // 4: after FixedUpdate, once per fixed step (s)
     virtual void AfterUpdate(Scene&) {}       // 5: after Update and the scheduler (agents move)

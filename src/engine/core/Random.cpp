@@ -1,23 +1,23 @@
 #include "engine/core/Random.h"
 
 #include <cmath>
-#include <random>
+
+#include "engine/core/RandomStream.h"
 
 namespace {
 uint64_t gSeed = 20261223;
-std::mt19937_64& Engine() {
-    static std::mt19937_64 engine(gSeed);
-    return engine;
+RandomStream& Stream() {
+    static RandomStream stream(gSeed);
+    return stream;
 }
-// 24 random bits spread over [0, 1] with both ends reachable.
 float Unit() {
-    return static_cast<float>(Engine()() >> 40) / static_cast<float>((1u << 24) - 1);
+    return Stream().Unit();
 }
 }  // namespace
 
 void Random::InitState(uint64_t seed) {
     gSeed = seed;
-    Engine().seed(seed);
+    Stream().Seed(seed);
 }
 
 uint64_t Random::seed() {
@@ -25,10 +25,7 @@ uint64_t Random::seed() {
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-    std::uniform_int_distribution<uint64_t> dist(0, span - 1);
-    return static_cast<int>(minInclusive + static_cast<int64_t>(dist(Engine())));
+    return Stream().Range(minInclusive, maxExclusive);
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {

@@ -1,5 +1,6 @@
 #pragma once
-// The game's one random generator, seeded once (--seed) so a headless run repeats exactly.
+// The game's one random generator, seeded once (--seed) so a headless run repeats exactly. Its
+// draws are mapped by RandomStream, so a seed gives the same run with any standard library.
 #include <cstdint>
 #include <glm/glm.hpp>
 

@@ -14,8 +14,11 @@ constexpr float kGravity = 9.81f;  // m/s²
 // random generator is left alone.
 std::atomic<unsigned> gNextSeed{12345u};
 
+// [0, 1] from the generator's own output range (1 .. 2^31 - 2), not through a standard
+// distribution, whose mapping differs between standard libraries.
 float Uniform(std::minstd_rand& rng) {
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+    return static_cast<float>(rng() - std::minstd_rand::min()) /
+           static_cast<float>(std::minstd_rand::max() - std::minstd_rand::min());
 }
 }  // namespace
 

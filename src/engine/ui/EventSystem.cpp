@@ -77,7 +77,16 @@ PointerHandler* EventSystem::Live(int id, Pointer& p) {
     return nullptr;
 }
 
+bool EventSystem::Admit(PointerKind kind, int id, glm::vec2 pixels, bool touch) {
+    if (depth_ > 0) return true;
+    if (replaying_ && feeding_ == 0) return false;
+    if (tap_ && feeding_ == 0) tap_(kind, id, pixels, touch);
+    return true;
+}
+
 void EventSystem::PointerDown(int id, glm::vec2 pixels, bool touch) {
+    if (!Admit(PointerKind::Down, id, pixels, touch)) return;
+    const Nested nested(depth_);
     if (pointers_.count(id)) PointerUp(id, pixels);  // the release was never reported
     const Hit hit = Raycast(pixels);
     Pointer p;
@@ -93,6 +102,8 @@ void EventSystem::PointerDown(int id, glm::vec2 pixels, bool touch) {
 void EventSystem::PointerMove(int id, glm::vec2 pixels) {
     auto it = pointers_.find(id);
     if (it == pointers_.end()) return;
+    if (!Admit(PointerKind::Move, id, pixels, it->second.touch)) return;
+    const Nested nested(depth_);
     Pointer& p = it->second;
     const PointerEvent e = Event(id, p, pixels);
     p.position = pixels;
@@ -102,6 +113,8 @@ void EventSystem::PointerMove(int id, glm::vec2 pixels) {
 void EventSystem::PointerUp(int id, glm::vec2 pixels) {
     auto it = pointers_.find(id);
     if (it == pointers_.end()) return;
+    if (!Admit(PointerKind::Up, id, pixels, it->second.touch)) return;
+    const Nested nested(depth_);
     Pointer p = it->second;
     pointers_.erase(it);
     PointerHandler* h = Live(id, p);

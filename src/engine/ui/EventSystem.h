@@ -4,6 +4,7 @@
 // pointer handler — and from there to the nearest pointer handler on that object or a parent.
 // That handler owns the pointer until it is released: it gets the drags and the release.
 // Several pointers are tracked at once, each with its own handler (multi-touch).
+#include <functional>
 #include <glm/glm.hpp>
 #include <map>
 
@@ -43,8 +44,31 @@ class EventSystem {
     // A handler going away gives up its pointers.
     void Forget(PointerHandler* handler);
 
+    // Recording and replays. The tap hears every pointer event from outside (the platform, the
+    // console's `press`, the bot), not the ones the event system makes itself. While replaying,
+    // those outside events are dropped, except the replay's own (between BeginFeed/EndFeed).
+    enum class PointerKind { Down, Move, Up };
+    using Tap = std::function<void(PointerKind kind, int pointerId, glm::vec2 pixels, bool touch)>;
+    void SetTap(Tap tap) { tap_ = std::move(tap); }
+    void SetReplaying(bool replaying) { replaying_ = replaying; }
+    void BeginFeed() { ++feeding_; }
+    void EndFeed() { --feeding_; }
+
   private:
     EventSystem() = default;
+    // Whether an outside event goes ahead; the tap hears it. Nested calls always go ahead.
+    bool Admit(PointerKind kind, int pointerId, glm::vec2 pixels, bool touch);
+    struct Nested {
+        explicit Nested(int& depth) : depth_(depth) { ++depth_; }
+        ~Nested() { --depth_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+        int& depth_;
+    };
+    Tap tap_;
+    bool replaying_ = false;
+    int feeding_ = 0;
+    int depth_ = 0;
     struct Pointer {
         PointerHandler* handler = nullptr;
         Component* component = nullptr;

@@ -35,8 +35,15 @@ struct MouseButton {
     int64_t upFrame = -1;
 };
 
+struct ReplayButton {
+    bool held = false, down = false, up = false;
+};
+
 struct State {
     std::map<std::string, ButtonState, std::less<>> buttons;
+    bool replaying = false;
+    std::map<std::string, ReplayButton, std::less<>> replayButtons;
+    std::map<std::string, std::pair<float, float>, std::less<>> replayAxes;  // value, raw
     std::map<std::string, AxisState, std::less<>> axes;
     // The game's names, from the built-in bindings until the loaded ones add theirs.
     std::vector<std::string> knownButtons = InputBindings::Defaults().actionButtons();
@@ -119,22 +126,39 @@ bool Contains(const List& list, std::string_view name) {
 }
 }  // namespace
 
+namespace {
+const ReplayButton* Replayed(std::string_view name) {
+    static const ReplayButton kReleased;
+    auto it = S().replayButtons.find(name);
+    return it == S().replayButtons.end() ? &kReleased : &it->second;
+}
+
+std::pair<float, float> ReplayedAxis(std::string_view name) {
+    auto it = S().replayAxes.find(name);
+    return it == S().replayAxes.end() ? std::pair<float, float>{0.0f, 0.0f} : it->second;
+}
+}  // namespace
+
 bool Input::GetButton(std::string_view name) {
+    if (S().replaying) return Replayed(name)->held;
     auto it = S().buttons.find(name);
     return it != S().buttons.end() && it->second.held;
 }
 
 bool Input::GetButtonDown(std::string_view name) {
+    if (S().replaying) return Replayed(name)->down;
     auto it = S().buttons.find(name);
     return it != S().buttons.end() && it->second.downFrame == Time::frameCount;
 }
 
 bool Input::GetButtonUp(std::string_view name) {
+    if (S().replaying) return Replayed(name)->up;
     auto it = S().buttons.find(name);
     return it != S().buttons.end() && it->second.upFrame == Time::frameCount;
 }
 
 float Input::GetAxis(std::string_view name) {
+    if (S().replaying) return ReplayedAxis(name).first;
     auto it = S().axes.find(name);
     if (it == S().axes.end()) return 0.0f;
     const AxisState& a = it->second;
@@ -142,6 +166,7 @@ float Input::GetAxis(std::string_view name) {
 }
 
 float Input::GetAxisRaw(std::string_view name) {
+    if (S().replaying) return ReplayedAxis(name).second;
     auto it = S().axes.find(name);
     return it == S().axes.end() ? 0.0f : RawOf(it->second);
 }
@@ -357,4 +382,29 @@ void Input::Reset() {
     s.mousePosition = glm::vec2(0.0f);
     s.touches.clear();
     s.cursorLocked = false;
+    s.replaying = false;
+    s.replayButtons.clear();
+    s.replayAxes.clear();
+}
+
+void Input::SetReplaying(bool replaying) {
+    S().replaying = replaying;
+}
+
+bool Input::replaying() {
+    return S().replaying;
+}
+
+void Input::SetReplayButton(std::string_view name, bool held, bool down, bool up) {
+    auto it = S().replayButtons.find(name);
+    if (it == S().replayButtons.end())
+        it = S().replayButtons.emplace(std::string(name), ReplayButton{}).first;
+    it->second = ReplayButton{held, down, up};
+}
+
+void Input::SetReplayAxis(std::string_view name, float value, float raw) {
+    auto it = S().replayAxes.find(name);
+    if (it == S().replayAxes.end())
+        it = S().replayAxes.emplace(std::string(name), std::pair<float, float>{}).first;
+    it->second = {value, raw};
 }

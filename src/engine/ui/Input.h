@@ -101,4 +101,11 @@ class Input {
     static void SetCursorLocked(bool locked);
     // Forgets every state (tests, a new game in the same process). Known names stay.
     static void Reset();
+
+    // A replay: while on, the named buttons and axes answer only from what SetReplayButton and
+    // SetReplayAxis last gave (the recording's frame); every live source is ignored.
+    static void SetReplaying(bool replaying);
+    static bool replaying();
+    static void SetReplayButton(std::string_view name, bool held, bool down, bool up);
+    static void SetReplayAxis(std::string_view name, float value, float raw);
 };

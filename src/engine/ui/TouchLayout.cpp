@@ -104,8 +104,8 @@ TouchControlSpec ReadEntry(const json& e, TouchControlSpec spec, bool stick) {
     if (spec.kind == TouchControlSpec::Kind::Button && spec.button.empty())
         throw BadEntry{"a button zone needs a button"};
     if (spec.kind != TouchControlSpec::Kind::Button) {
-        if (spec.axisX.empty()) spec.axisX = stick ? "Joystick Move X" : "Joystick Look X";
-        if (spec.axisY.empty()) spec.axisY = stick ? "Joystick Move Y" : "Joystick Look Y";
+        if (spec.axisX.empty()) spec.axisX = stick ? "Joystick Move X" : "Mouse X";
+        if (spec.axisY.empty()) spec.axisY = stick ? "Joystick Move Y" : "Mouse Y";
     }
     if (e.contains("axisX")) spec.axisX = AxisName(e["axisX"], "axisX");
     if (e.contains("axisY")) spec.axisY = AxisName(e["axisY"], "axisY");
@@ -150,8 +150,8 @@ TouchControlSpec Placeholder(bool stick) {
     TouchControlSpec s;
     s.kind = stick ? TouchControlSpec::Kind::Stick : TouchControlSpec::Kind::Look;
     s.name = stick ? "unused stick" : "unused zone";
-    s.axisX = stick ? "Joystick Move X" : "Joystick Look X";
-    s.axisY = stick ? "Joystick Move Y" : "Joystick Look Y";
+    s.axisX = stick ? "Joystick Move X" : "Mouse X";
+    s.axisY = stick ? "Joystick Move Y" : "Mouse Y";
     s.size = glm::vec2(0.0f);
     s.hidden = true;
     s.input = false;
@@ -215,8 +215,8 @@ TouchLayout TouchLayout::Defaults(const std::string& mode) {
     TouchControlSpec look;
     look.kind = TouchControlSpec::Kind::Look;
     look.name = "Look";
-    look.axisX = "Joystick Look X";
-    look.axisY = "Joystick Look Y";
+    look.axisX = "Mouse X";
+    look.axisY = "Mouse Y";
     look.stretch = true;
     look.area = {0.45f, 0.0f, 1.0f, 1.0f};
     look.hidden = true;

@@ -1,7 +1,9 @@
 #pragma once
 // A touch zone of the kit. A button zone holds its named button while any finger is on it (a
-// fire button, jump, reload ...). A look zone turns finger drags into the look axes: each
-// frame's movement in canvas units times `sensitivity`, right and up positive.
+// fire button, jump, reload ...). A look zone turns finger drags into pointer movement on its
+// axes: each frame's movement in canvas units times `sensitivity`, right and up positive. The
+// axes are per-frame movements (like the mouse's), not stick levels, so a drag turns the view
+// by its length alone, at any frame rate.
 #include <string>
 #include <vector>
 
@@ -13,8 +15,8 @@ class TouchZone : public TouchControl {
   public:
     TouchZoneKind kind = TouchZoneKind::Button;
     std::string button;  // Button: the named button it holds
-    std::string axisX = "Joystick Look X";
-    std::string axisY = "Joystick Look Y";
+    std::string axisX = "Mouse X";
+    std::string axisY = "Mouse Y";
     float sensitivity = 0.06f;  // Look: axis units per canvas unit dragged
     std::string label;          // drawn in the middle of a button
     glm::vec4 labelColor{1.0f, 1.0f, 1.0f, 0.9f};

@@ -15,6 +15,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/InputTape.h"
 #include "engine/ui/SdlInput.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TextMesh.h"
@@ -76,6 +77,10 @@ void UiModule::PollEvents() {
     Input::FinishFrame(Time::unscaledDeltaTime);
 }
 
+void UiModule::AfterEvents() {
+    InputTape::Get().Step();
+}
+
 void UiModule::Populate(UiBatch& batch) {
     UiMesh mesh(batch);
     for (const UiNode& n : UiLayout::Build()) {
@@ -133,6 +138,7 @@ void UiModule::EndFrame() {
 }
 
 void UiModule::Shutdown() {
+    InputTape::Get().Stop();
     EventSystem::Get().CancelAll();
     Detach();
     sdl_.reset();

@@ -27,6 +27,7 @@ class UiModule : public EngineModule {
     const char* name() const override { return "ui"; }
     void OnSceneUnloading(Scene& scene) override;
     void PollEvents() override;
+    void AfterEvents() override;  // a recording or replay takes the settled input
     void LateFrame(Scene& scene) override;
     void EndFrame() override;
     void Shutdown() override;

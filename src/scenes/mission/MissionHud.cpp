@@ -33,8 +33,10 @@ const glm::vec4 kCard{0.08f, 0.1f, 0.12f, 0.92f};
 const glm::vec4 kChip{0, 0, 0, 0.45f};  // behind HUD counters, readable in sunlight
 const glm::vec4 kButton{0.22f, 0.45f, 0.3f, 1};
 const glm::vec4 kButtonQuiet{0.3f, 0.32f, 0.36f, 1};
-const glm::vec4 kWarning{0.85f, 0.05f, 0.03f, 0.22f};  // over the whole view: the world shows
+const glm::vec4 kWarning{0.85f, 0.05f, 0.03f, 0.16f};  // one band of the low-health edge glow
 const float kKillNoticeSeconds = 1.5f;                 // game seconds a kill notice stays
+const int kGlowBands = 4;                              // overlapping bands: darker at the edge
+const float kGlowBandWidth = 22.0f;                    // canvas units added per band
 
 std::string AutoFireCaption() {
     return GlobalConstant::isAutoFire ? Localization::Get().Text("hud.auto_on", "AUTO ON")
@@ -265,6 +267,31 @@ void BuildSuccess(Layout& ui, Transform& canvas, GamePlay& gp, AudioSource& coin
     counter.AllButton = &buttons;
 }
 
+// Bands along the four edges of `parent`, each wider than the last, so the red deepens toward
+// the edge.
+void EdgeGlow(Layout& ui, Transform& parent) {
+    struct Edge {
+        glm::vec2 anchorMin, anchorMax, pivot, across;
+    };
+    const Edge edges[] = {{{0, 0}, {1, 0}, {0.5f, 0}, {0, 1}},
+                          {{0, 1}, {1, 1}, {0.5f, 1}, {0, 1}},
+                          {{0, 0}, {0, 1}, {0, 0.5f}, {1, 0}},
+                          {{1, 0}, {1, 1}, {1, 0.5f}, {1, 0}}};
+    for (int band = 1; band <= kGlowBands; ++band) {
+        for (const Edge& edge : edges) {
+            RectTransform& r =
+                *ui.Box("wariningGlow", parent, Anchor::TopLeft, {0, 0}, {0, 0}, kWarning)
+                     .GetComponent<RectTransform>();
+            r.anchorMin = edge.anchorMin;
+            r.anchorMax = edge.anchorMax;
+            r.pivot = edge.pivot;
+            r.anchoredPosition = glm::vec2(0.0f);
+            r.sizeDelta = edge.across * (kGlowBandWidth * static_cast<float>(band));
+            r.GetComponent<Image>()->raycastTarget = false;
+        }
+    }
+}
+
 // The low-health overlay and the kill notice, with the component that shows them. Neither
 // takes touches: the controls under them keep working.
 void BuildWarnings(Layout& ui, Scene& scene, Transform& canvas, GamePlay& gp) {
@@ -272,8 +299,9 @@ void BuildWarnings(Layout& ui, Scene& scene, Transform& canvas, GamePlay& gp) {
         scene.CreateGameObject("WarnigController").AddComponent<WarnigController>();
     warn.fpsPlayer = gp.fPSPlayer;
 
-    GameObject& overlay = ui.Panel("wariningPannel", canvas, kWarning);
-    if (auto* image = overlay.GetComponent<Image>()) image->raycastTarget = false;
+    // A red glow along the screen's edges; the middle of the view stays clear for aiming.
+    GameObject& overlay = ui.Panel("wariningPannel", canvas, glm::vec4(0.0f));
+    EdgeGlow(ui, overlay.transform());
     Text& words = ui.Label("wariningText", overlay.transform(), Anchor::Top, {0, 150}, {500, 50},
                            "LOW HEALTH", 30, TextAnchor::MiddleCenter, kRed);
     words.raycastTarget = false;

@@ -80,6 +80,7 @@ Body BuildBody(Scene& scene, Transform& root) {
 
     FPSPlayer& player = body.AddComponent<FPSPlayer>();
     player.rayMask = kClipMask;
+    player.hitPoints = player.maximumHitPoints;  // a mission opens at full health
     player.painLittle = Sound("player_pain_1.wav");
     player.painBig = Sound("player_pain_3.wav");
     player.painDrown = Sound("player_pain_drown.wav");

@@ -111,3 +111,38 @@ TEST_F(AppScriptTest, command_line_refuses_values_that_make_no_run_with_a_usage_
     EXPECT_EQ(Breachline(Base() + " --level 0 --frames 3").status, 0);
 }
 }  // namespace
+
+namespace {
+std::string HashIn(const std::string& out) {
+    const size_t at = out.rfind("state.hash = ");
+    return at == std::string::npos ? std::string() : out.substr(at + 13, 16);
+}
+}  // namespace
+
+TEST_F(AppScriptTest, a_replay_reaches_the_recorded_state_and_a_cut_file_is_refused) {
+    const std::string tape = (dir / "run.blr").string();
+    Outcome recorded = Breachline(
+        "--headless --fixed-dt 0.0166667 --seed 5 --level 0 --data-dir " + (dir / "a").string() +
+        " --record " + tape +
+        R"( --cmd "input Forward down; frames 90; input Forward up; input Fire down; frames 40; )"
+        R"(input Fire up; input Jump tap; frames 30; get state.hash; quit")");
+    ASSERT_EQ(recorded.status, 0) << recorded.out;
+    ASSERT_EQ(HashIn(recorded.out).size(), 16u) << recorded.out;
+
+    // Seed, step and level come from the file; the script's own input is not played.
+    Outcome replayed = Breachline("--headless --data-dir " + (dir / "b").string() + " --replay " +
+                                  tape + R"( --cmd "input Back down; frames 160; get state.hash")");
+    EXPECT_EQ(replayed.status, 0) << replayed.out;
+    EXPECT_EQ(HashIn(replayed.out), HashIn(recorded.out)) << replayed.out;
+
+    std::filesystem::resize_file(tape, std::filesystem::file_size(tape) - 20);
+    const std::string cmd = std::string(BREACHLINE_EXE) + " --headless --replay " + tape + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    std::array<char, 512> buf{};
+    for (size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) out.append(buf.data(), n);
+    const int raw = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_NE(out.find("--replay " + tape + ": damaged or cut short"), std::string::npos) << out;
+}

@@ -11,6 +11,9 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/combat/npc/AI.h"
 #include "game/combat/npc/CharacterDamage.h"
 #include "game/combat/npc/NPCAttack.h"
@@ -64,6 +67,24 @@ TEST_F(MissionHazardsTest, the_warning_shows_at_100_hit_points_and_the_loss_come
         bool lost;
     };
     Play(1);
+    EXPECT_FLOAT_EQ(player().hitPoints, 200) << "a mission opens at full health";
+    EXPECT_FALSE(Shown(warnings().wariningPannel));
+    // The warning is a glow along the edges with its words; the middle of the view stays clear.
+    GameObject& panel = *warnings().wariningPannel;
+    EXPECT_EQ(panel.GetComponent<Image>(), nullptr) << "nothing is drawn over the whole view";
+    int bands = 0;
+    for (Image* band : panel.GetComponentsInChildren<Image>(true)) {
+        if (&band->gameObject() == &panel) continue;
+        const RectTransform& r = *band->GetComponent<RectTransform>();
+        const bool alongAnEdge = (r.anchorMin.x == r.anchorMax.x && r.sizeDelta.x <= 100) ||
+                                 (r.anchorMin.y == r.anchorMax.y && r.sizeDelta.y <= 100);
+        EXPECT_TRUE(alongAnEdge) << band->gameObject().name();
+        ++bands;
+    }
+    EXPECT_GE(bands, 4);
+    bool words = false;
+    for (Text* t : panel.GetComponentsInChildren<Text>(true)) words |= t->text == "LOW HEALTH";
+    EXPECT_TRUE(words);
     for (const Case& c : {Case{101, false, false}, Case{100, true, false}, Case{1, true, false},
                           Case{0.5f, true, true}}) {
         SCOPED_TRACE(c.hitPoints);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Maths.h"
 #include "engine/core/Random.h"
+#include "engine/core/RandomStream.h"
 
 TEST(Maths, named_rounding_rules) {
     struct Case {
@@ -60,4 +61,36 @@ TEST(Random, ranges_and_repeatability) {
     EXPECT_EQ(Random::Range(5, 5), 5);
     Random::InitState(42);
     for (int v : first) EXPECT_EQ(Random::Range(0, 3), v);
+}
+
+// The draws are ours, bit for bit: the standard fixes the Mersenne Twister's output, and the
+// mapping to ints and floats is our own, so these values hold with every standard library.
+TEST(RandomStream, a_seed_gives_the_same_numbers_on_every_build) {
+    RandomStream reference(5489);  // the standard's check: the 10000th output of this seed
+    for (int i = 0; i < 9999; ++i) reference.Next();
+    EXPECT_EQ(reference.Next(), 9981545732273789042ull);
+
+    RandomStream s(1);
+    std::vector<int> ints;
+    for (int i = 0; i < 8; ++i) ints.push_back(s.Range(0, 10));
+    EXPECT_EQ(ints, (std::vector<int>{8, 2, 0, 6, 4, 9, 8, 5}));
+    EXPECT_FLOAT_EQ(s.Unit(), 0.569847167f);
+    EXPECT_FLOAT_EQ(s.Range(-100.0f, 100.0f), 27.0462494f);
+
+    Random::InitState(1);
+    RandomStream same(1);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::Range(-100, 101), same.Range(-100, 101));
+}
+
+TEST(RandomStream, integers_are_spread_evenly_and_stay_in_range) {
+    RandomStream s(7);
+    int counts[3] = {0, 0, 0};
+    for (int i = 0; i < 30000; ++i) ++counts[s.Below(3)];
+    for (int c : counts) EXPECT_NEAR(c, 10000, 400);
+    EXPECT_EQ(s.Range(4, 4), 4);
+    EXPECT_EQ(s.Range(9, 2), 9);
+    for (int i = 0; i < 1000; ++i) {
+        const int v = s.Range(-2147483647 - 1, 2147483647);
+        ASSERT_LT(v, 2147483647);
+    }
 }

@@ -57,7 +57,7 @@ inline nlohmann::json TestLevel() {
            {"faction", 3},
            {"position", {30, 0, 30}},
            {"patrol", {{"waypoints", {{30, 0, 30}, {30, 0, 40}}}, {"firstWaypoint", 2}}}}}},
-        {"partners", {{{"position", {6, 0, 6}}}}},
+        {"partners", {{{"position", {5, 0, 7}}}}},  // beside the player, who faces +X
         {"demolition",
          {{{"position", {10, 0, 22}},
            {"wall", {{{"position", {10, 1, 20}}, {"size", {2, 2, 0.3}}, {"material", "grey"}}}}}}},

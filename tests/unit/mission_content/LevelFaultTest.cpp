@@ -149,6 +149,22 @@ TEST_F(LevelFaultTest, each_bad_field_is_reported_with_its_path_and_the_level_le
              l["playerPosition"] = {-5, 0, 5};
          },
          "/playerPosition", "outside the level's region 'east'"},
+        {"partner in front of the player",
+         [](json& l) {
+             l["partners"][0]["position"] = {8, 0, 5.5};
+         },
+         "/partners/0/position", "3.0 m in front of the player's start"},
+        {"wall straight ahead of the start",
+         [](json& l) {
+             l["playerPosition"] = {8, 0, 5};
+             l["Y_RotaionPlayer"] = 0;
+         },
+         "/Y_RotaionPlayer", "'wall' of the environment is 5.0 m straight ahead"},
+        {"soldier in the way ahead",
+         [](json& l) {
+             l["enemies"][0]["position"] = {11, 0, 5.3};
+         },
+         "/enemies/0/position", "from the player's way ahead"},
         {"helicopter that misses its drop zone",
          [](json& l) {
              l["helicopter"] = {

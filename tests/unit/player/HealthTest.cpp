@@ -41,12 +41,17 @@ TEST_F(Health, every_hit_that_leaves_30_or_less_raises_near_death_even_when_invu
     EXPECT_TRUE(GlobalConstant::isNearToDie);
 }
 
+TEST_F(Health, the_rig_starts_at_full_health) {
+    EXPECT_FLOAT_EQ(player->maximumHitPoints, 200);
+    EXPECT_FLOAT_EQ(player->hitPoints, player->maximumHitPoints);
+}
+
 TEST_F(Health, invulnerable_hit_keeps_health_but_plays_pain_flash_and_kick) {
     player->invulnerable = true;
     const glm::quat before = player->mainCamTransform->localRotation();
     const uint64_t sounds = starts();
     player->ApplyDamage(20);
-    EXPECT_FLOAT_EQ(player->hitPoints, 100);
+    EXPECT_FLOAT_EQ(player->hitPoints, 200);
     EXPECT_EQ(starts(), sounds + 1);
     EXPECT_EQ(AudioSource::lastStartedClip(), "player_pain_1");
     EXPECT_TRUE(player->painFadeObj->activeSelf());
@@ -195,7 +200,7 @@ TEST_F(Health, a_tap_of_use_on_a_kit_picks_it_up_and_a_long_hold_does_not) {
 
 TEST_F(Health, regeneration_waits_then_heals_up_to_its_limit) {
     player->regenerateHealth = true;
-    player->ApplyDamage(50);
+    player->ApplyDamage(150);
     Seconds(6.5f);
     EXPECT_FLOAT_EQ(player->hitPoints, 50);
     Seconds(1.0f);
@@ -220,7 +225,7 @@ TEST_F(Health, a_full_hunger_meter_starves_every_interval) {
 
 TEST_F(Health, death_stops_the_body_and_the_view) {
     player->bulletTimeActive = true;
-    player->ApplyDamage(150);
+    player->ApplyDamage(250);
     EXPECT_LT(player->hitPoints, 1);
     EXPECT_FALSE(player->bulletTimeActive);
     EXPECT_TRUE(walker->cancelSprint);

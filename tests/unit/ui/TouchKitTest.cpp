@@ -110,7 +110,7 @@ TEST_F(TouchKitTest, planting_switches_turn_stick_0_and_zones_1_to_6_off_and_on)
     Down(3, {900, 200});
     Move(3, {950, 200});
     Frames(1);
-    EXPECT_GT(Input::GetAxisRaw("Joystick Look X"), 0.0f);
+    EXPECT_GT(Input::GetAxisRaw("Mouse X"), 0.0f);
     Up(3, {950, 200});
 
     planting(true);
@@ -139,14 +139,14 @@ TEST_F(TouchKitTest, a_hidden_zone_with_input_on_still_works_and_fingers_are_ind
     EXPECT_TRUE(Input::GetButtonDown("Jump"));
     Frames(1);
     EXPECT_GT(Input::GetAxisRaw("Joystick Move Y"), 0.9f);
-    EXPECT_LT(Input::GetAxisRaw("Joystick Look X"), 0.0f);
-    EXPECT_LT(Input::GetAxisRaw("Joystick Look Y"), 0.0f);
+    EXPECT_LT(Input::GetAxisRaw("Mouse X"), 0.0f);
+    EXPECT_LT(Input::GetAxisRaw("Mouse Y"), 0.0f);
     EXPECT_TRUE(Input::GetButton("Jump"));
     EXPECT_FALSE(Input::GetButtonDown("Jump"));
 
     // Look is a per-frame movement: a finger that stays still stops turning.
     Frames(1);
-    EXPECT_EQ(Input::GetAxisRaw("Joystick Look X"), 0.0f);
+    EXPECT_EQ(Input::GetAxisRaw("Mouse X"), 0.0f);
     Up(3, At(*jump));
     EXPECT_TRUE(Input::GetButtonUp("Jump"));
     EXPECT_FALSE(Input::GetButton("Jump"));

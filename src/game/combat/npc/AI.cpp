@@ -206,8 +206,30 @@ void AI::StandStill() {
         AnimatorComponent->SetInteger("AnimState", 0);
 }
 
+bool AI::MakeWay() {
+    constexpr float kRange = 1.8f;  // m from the player: closer than this he is in the way
+    constexpr float kStep = 2.5f;   // m off the player's line
+    if (factionNum != 1 || !playerTransform) return false;
+    const glm::vec3 me = myTransform->position();
+    glm::vec3 to = me - playerTransform->position();
+    to.y = 0.0f;
+    glm::vec3 facing = playerTransform->forward();
+    facing.y = 0.0f;
+    const float d = glm::length(to);
+    if (d > kRange || d < 1e-3f || glm::length(facing) < 1e-3f) return false;
+    facing = glm::normalize(facing);
+    if (glm::dot(to, facing) < 0.3f * d) return false;  // beside or behind: not in the way
+    glm::vec3 side(facing.z, 0.0f, -facing.x);
+    if (glm::dot(to, side) < 0.0f) side = -side;  // the nearer side
+    speedAmt = runSpeed;
+    InitializeAnim();
+    TravelToPoint(me + side * kStep + facing * 0.5f);
+    return true;
+}
+
 void AI::FollowPlayerStep() {
     if (!playerTransform) return StandStill();
+    if (MakeWay()) return;
     const glm::vec3 p = playerTransform->position();
     const float d = Vec3::Distance(myTransform->position(), p);
     if (d <= pickNextDestDist) return StandStill();

@@ -176,6 +176,8 @@ class AI : public Component {
     bool WatchStep();  // the shared first part of a guard or patrol cycle; true: fight now
     void StandStill();
     void FollowPlayerStep();
+    // A partner the player walks into steps off the player's line; true while it does.
+    bool MakeWay();
     void Say(const AudioClipPtr& clip, float volume, float blend);
     void ForgetReferencesTo(const AI& gone);
     void FindPlayer();

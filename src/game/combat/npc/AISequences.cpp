@@ -35,7 +35,7 @@ Sequence AI::StandWatch() {
                 speedAmt = orderedMove ? runSpeed : walkSpeed;
                 InitializeAnim();
                 TravelToPoint(startPosition);
-            } else {
+            } else if (!MakeWay()) {
                 StandStill();
             }
         }

@@ -48,12 +48,9 @@ void InputControl::Update() {
         return;
     }
 
-    if (control == Control::Mobile) {
-        if (healthKitUse) healthUse = false;
-        healthKitUse = Input::GetButtonDown("HealthRecover");
-    } else {
-        healthKitUse = false;
-    }
+    // The health kit answers on every source: the touch kit's HEAL button and the desktop's key.
+    if (healthKitUse) healthUse = false;
+    healthKitUse = Input::GetButtonDown("HealthRecover");
 
     leftHold = Input::GetButton("Left");
     rightHold = Input::GetButton("Right");

@@ -43,7 +43,7 @@ class InputControl : public Component {
          selectWeap4Press = false, selectWeap5Press = false, selectWeap6Press = false,
          selectWeap7Press = false, selectWeap8Press = false, selectWeap9Press = false,
          selectWeap0Press = false;
-    bool healthKitUse = false;  // "HealthRecover" pressed (Mobile only)
+    bool healthKitUse = false;  // "HealthRecover" pressed (touch HEAL button or the kit key)
     // A health kit was used on the current press (set by the mission, cleared here the step
     // after the control was down).
     static inline bool healthUse = false;

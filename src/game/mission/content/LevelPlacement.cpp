@@ -3,10 +3,28 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 namespace {
 constexpr float kMaxWallDistance = 25.0f;  // metres from a demolition point to its wall parts
+constexpr float kClearAhead = 8.0f;        // metres straight ahead of the start kept open
+constexpr float kActorClearance = 0.8f;    // metres between that line and any actor or prop
+constexpr float kPartnerNear = 12.0f;      // metres: a partner this close is checked for side
+
+// The player's facing on the ground: heading 0 faces +Z, 90 faces +X.
+glm::vec2 Facing(float headingDegrees) {
+    const float h = glm::radians(headingDegrees);
+    return {std::sin(h), std::cos(h)};
+}
+
+// Distance on the ground from p to the segment a-b.
+float GroundDistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t));
+}
 
 struct Checker {
     const EnvironmentData& environment;
@@ -55,10 +73,62 @@ bool SegmentCrossesBox(const glm::vec3& a, const glm::vec3& b, const glm::vec3& 
 }
 }  // namespace
 
+void LevelPlacement::CheckStart(const LevelData& level, const EnvironmentGeometry& geometry,
+                                JsonReport& report) {
+    // Partners start beside or behind the player: one in front blocks the first step.
+    const glm::vec2 start(level.playerPosition.x, level.playerPosition.z);
+    const glm::vec2 facing = Facing(level.Y_RotaionPlayer);
+    for (size_t i = 0; i < level.partners.size(); ++i) {
+        const glm::vec3& at = level.partners[i].position;
+        const glm::vec2 offset = glm::vec2(at.x, at.z) - start;
+        const float ahead = glm::dot(offset, facing);
+        if (glm::length(offset) < kPartnerNear && ahead > 0.25f) {
+            report.Fault(fmt::format("/partners/{}/position", i),
+                         fmt::format("{:.1f} m in front of the player's start (partners start "
+                                     "beside or behind the player)",
+                                     ahead));
+        }
+    }
+    // The first metres straight ahead are open: no wall, water, soldier or prop in the way.
+    const glm::vec2 end = start + facing * kClearAhead;
+    for (float d = 0.5f; d <= kClearAhead; d += 0.25f) {
+        const glm::vec2 g = start + facing * d;
+        for (float up : {0.3f, 1.0f, 1.7f}) {
+            const glm::vec3 p(g.x, level.playerPosition.y + up, g.y);
+            const auto* solid = geometry.SolidAt(p);
+            if (!solid) solid = geometry.WaterAt(p);
+            if (solid) {
+                report.Fault("/Y_RotaionPlayer",
+                             fmt::format("'{}' of the environment is {:.1f} m straight ahead of "
+                                         "the player's start (the first {:.0f} m must be clear)",
+                                         solid->name, d, kClearAhead));
+                d = kClearAhead + 1.0f;
+                break;
+            }
+        }
+    }
+    auto actor = [&](const glm::vec3& at, const std::string& path) {
+        const float off = GroundDistanceToSegment(glm::vec2(at.x, at.z), start, end);
+        if (off < kActorClearance && glm::length(glm::vec2(at.x, at.z) - start) > 0.01f)
+            report.Fault(path, fmt::format("{:.1f} m from the player's way ahead (the first "
+                                           "{:.0f} m must be clear)",
+                                           off, kClearAhead));
+    };
+    for (size_t i = 0; i < level.enemies.size(); ++i)
+        actor(level.enemies[i].position, fmt::format("/enemies/{}/position", i));
+    for (size_t i = 0; i < level.props.size(); ++i) {
+        const PropType type = level.props[i].type;
+        if (type == PropType::ExplosiveBarrel || type == PropType::Vehicle ||
+            type == PropType::Mine || type == PropType::CoinChest)
+            actor(level.props[i].position, fmt::format("/props/{}/position", i));
+    }
+}
+
 void LevelPlacement::Check(const LevelData& level, const EnvironmentData& environment,
                            const EnvironmentGeometry& geometry, JsonReport& report) {
     Checker check{environment, geometry, report};
     check.Stands(level.playerPosition, "/playerPosition");
+    CheckStart(level, geometry, report);
     if (const auto* region = environment.FindRegion(level.region)) {
         if (!region->Contains(level.playerPosition)) {
             report.Fault("/playerPosition",
