@@ -143,7 +143,7 @@ TEST_F(Movement, falls_above_the_threshold_hurt_two_per_metre_and_lower_ones_do_
         Start();
         walker->transform().SetPosition({0, c.height + 1, 0});
         Seconds(3.0f);
-        const float loss = 100 - player->hitPoints;
+        const float loss = player->maximumHitPoints - player->hitPoints;
         if (c.hurts) {
             // Measured from where the fall began to where the ground was felt, which the
             // ground cast does a little above the floor and a fast body a little into it.
@@ -162,12 +162,12 @@ TEST_F(Movement, under_water_the_breath_lasts_fifteen_seconds_then_drowning_repe
     EXPECT_TRUE(walker->holdingBreath);
     const float dived = walker->diveStartTime;
     while (Time::time < dived + 14.8f) Frames(1);
-    EXPECT_FLOAT_EQ(player->hitPoints, 100);
+    EXPECT_FLOAT_EQ(player->hitPoints, 200);
     EXPECT_TRUE(walker->drowning);  // from 10 s
     Seconds(0.5f);
-    EXPECT_FLOAT_EQ(player->hitPoints, 93);
+    EXPECT_FLOAT_EQ(player->hitPoints, 193);
     Seconds(1.8f);
-    EXPECT_FLOAT_EQ(player->hitPoints, 86);
+    EXPECT_FLOAT_EQ(player->hitPoints, 186);
 }
 
 TEST_F(Movement, an_invulnerable_player_never_drowns) {
@@ -175,7 +175,7 @@ TEST_F(Movement, an_invulnerable_player_never_drowns) {
     player->invulnerable = true;
     Seconds(17.0f);
     EXPECT_FALSE(walker->drowning);
-    EXPECT_FLOAT_EQ(player->hitPoints, 100);
+    EXPECT_FLOAT_EQ(player->hitPoints, 200);
 }
 
 TEST_F(Movement, looking_up_a_ladder_and_pushing_forward_climbs_it) {

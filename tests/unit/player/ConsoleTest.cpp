@@ -25,7 +25,7 @@ class PlayerConsole : public PlayerFixture {
 
 TEST_F(PlayerConsole, damage_heal_and_god_change_the_players_health) {
     Run("damage 30");
-    EXPECT_EQ(Var("player.hitPoints"), "70");
+    EXPECT_EQ(Var("player.hitPoints"), "170");
     Run("heal 500");
     EXPECT_EQ(Var("player.hitPoints"), "200");
     EXPECT_EQ(Var("player.maximumHitPoints"), "200");
@@ -44,7 +44,7 @@ TEST_F(PlayerConsole, bad_arguments_print_the_usage_and_change_nothing) {
           "teleport 151 0 0", "teleport 0 -11 0", "teleport 0 0 nan", "teleport 1 2 3 4"}) {
         EXPECT_NE(Run(line).find("; usage: "), std::string::npos) << line;
     }
-    EXPECT_EQ(Var("player.hitPoints"), "100");
+    EXPECT_EQ(Var("player.hitPoints"), "200");
     EXPECT_EQ(Var("player.position"), position);
     SetTeleportBounds(glm::vec3(-10000.0f), glm::vec3(10000.0f));
 }
@@ -60,6 +60,6 @@ TEST_F(PlayerConsole, teleport_moves_the_feet_and_lands_without_fall_damage) {
     EXPECT_NEAR(y, 0, 0.05);
     EXPECT_NEAR(z, -4, 0.05);
     EXPECT_EQ(Var("player.zoomed"), "false");
-    EXPECT_EQ(Var("player.hitPoints"), "100");
+    EXPECT_EQ(Var("player.hitPoints"), "200");
 }
 }  // namespace
