@@ -58,6 +58,7 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& o) {
     app.add_option("--replay", o.replayFile,
                    "Play a recording back: its seed, step and level, and no live input")
         ->check(CLI::ExistingFile);
+    app.add_flag("--autoplay", o.autoplay, "The player bot plays the missions (bot on)");
     app.add_flag("--profile", o.profile, "Print per-phase frame time averages at exit");
     app.add_option("--width", o.width, "Window width in pixels")->check(CLI::PositiveNumber);
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::PositiveNumber);

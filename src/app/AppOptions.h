@@ -18,6 +18,7 @@ struct AppOptions {
     std::optional<int> level;  // start this level directly
     std::string recordFile;    // --record: write the run's input here at the end
     std::string replayFile;    // --replay: play this recording back (seed, step, level from it)
+    bool autoplay = false;     // the player bot plays from the start
     bool profile = false;
     bool version = false;
     int width = 1280;

@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "app/BotControl.h"
 #include "app/GameCommands.h"
 #include "engine/core/Console.h"
 #include "engine/core/ContentFolder.h"
@@ -120,6 +121,7 @@ int Application::Run() {
     engine.Connect();
     RegisterGameCommands();
     RegisterGameScenes();
+    BotControl::SetEnabled(options_.autoplay);
 
     SceneManager& scenes = SceneManager::Get();
     if (options_.level) {

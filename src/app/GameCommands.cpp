@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/BotControl.h"
 #include "app/NetworkSetup.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/audio/AudioModule.h"
@@ -106,6 +107,7 @@ void RegisterGameCommands() {
             "GlobalConstant." + std::string(field.name), [f] { return f->Get(); },
             [f](const std::string& text) { return f->Set(text); });
     }
+    BotControl::RegisterCommands();
     c.RegisterVar("state.hash", [] {
         const Scene* scene = SceneManager::Get().active();
         return scene ? StateHash::Text(StateHash::Of(*scene)) : std::string("(no scene)");
@@ -140,4 +142,5 @@ void AddEngineModules(const AppOptions& options) {
     engine.AddModule(CreateNavModule(e));
     engine.AddModule(CreateAnimModule(e));
     engine.AddModule(CreateAudioModule(e));
+    engine.AddModule(BotControl::CreateModule());  // after input: its presses land this frame
 }

@@ -1,0 +1,289 @@
+#include "game/bot/PlayerBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Maths.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "game/combat/npc/AI.h"
+#include "game/combat/player/FPSPlayer.h"
+#include "game/combat/player/SmoothMouseLook.h"
+#include "game/combat/weapons/PlayerWeapons.h"
+#include "game/combat/weapons/WeaponBehavior.h"
+#include "game/mission/GamePlay.h"
+#include "game/state/GlobalConstant.h"
+
+namespace {
+constexpr int kBotPointer = -300;         // the bot's finger on the screen buttons
+constexpr float kAimErrorHold = 0.6f;     // s an aim error is kept before a new one is drawn
+constexpr float kAimErrorMetres = 0.45f;  // m of aim error at accuracy 0
+constexpr float kBlastClearance = 22.0f;  // m from a planted charge before waiting for it
+constexpr float kHeardFor = 4.0f;         // s a heard shot stays worth turning to
+
+float WrapDegrees(float a) {
+    a = std::fmod(a + 180.0f, 360.0f);
+    if (a < 0) a += 360.0f;
+    return a - 180.0f;
+}
+
+bool Shown(const GameObject* go) {
+    return go && go->activeInHierarchy();
+}
+}  // namespace
+
+void PlayerBot::Start() {
+    random_.Seed(seed);
+    player_ = scene().FindObjectOfType<FPSPlayer>();
+    look_ = player_ ? player_->MouseLookComponent : nullptr;
+    weapons_ = scene().FindObjectOfType<PlayerWeapons>();
+    mission_ = scene().FindObjectOfType<GamePlay>();
+    lastHitPoints_ = player_ ? player_->hitPoints : 0;
+    lastKits_ = mission_ ? mission_->HealthKit : 0;
+    lastPlace_ = Feet();
+    lastPlaceAt_ = Now();
+    BuildExploreGrid();
+}
+
+float PlayerBot::Now() const {
+    return static_cast<float>(Time::time);
+}
+
+glm::vec3 PlayerBot::Eye() const {
+    if (player_ && player_->mainCamTransform) return player_->mainCamTransform->position();
+    return Feet() + glm::vec3(0, 1.6f, 0);
+}
+
+glm::vec3 PlayerBot::Feet() const {
+    return player_ ? player_->transform().position() - glm::vec3(0, 1.0f, 0) : glm::vec3(0.0f);
+}
+
+void PlayerBot::ReleaseAll() {
+    intent_ = Intent{};
+    ApplyInput();
+}
+
+void PlayerBot::ApplyInput() {
+    const Intent& i = intent_;
+    Input::SetAxis("Joystick Move X", i.move.x);
+    Input::SetAxis("Joystick Move Y", i.move.y);
+    // The look axes are pointer movement: this frame's turn, set afresh every frame.
+    Input::SetAxis("Mouse X", i.look.x);
+    Input::SetAxis("Mouse Y", i.look.y);
+    Input::SetButton("Fire", i.fire);
+    auto tap = [](const char* name, bool now, bool before) {
+        if (now && !before) Input::TapButton(name);
+    };
+    tap("Reload", i.reload, applied_.reload);
+    tap("Jump", i.jump, applied_.jump);
+    tap("Select Next Weapon", i.nextWeapon, applied_.nextWeapon);
+    tap("HealthRecover", i.heal, applied_.heal);
+    if (!i.click.empty()) {
+        std::vector<Button*> buttons;
+        scene().FindObjectsOfType(buttons);
+        for (Button* b : buttons) {
+            if (b->gameObject().name() != i.click || !b->isActiveAndEnabled()) continue;
+            const glm::vec2 at = b->GetComponent<RectTransform>()->screenCenter();
+            EventSystem::Get().PointerDown(kBotPointer, at, true);
+            EventSystem::Get().PointerUp(kBotPointer, at);
+            break;
+        }
+    }
+    applied_ = i;
+    intent_.click.clear();
+}
+
+void PlayerBot::LateUpdate() {
+    if (!player_ || !look_) return;
+    const Intent before = intent_;
+    intent_ = Intent{};
+    intent_.reload = false;
+    if (GlobalConstant::isGameOver || GlobalConstant::isSuccess ||
+        (mission_ && mission_->isRunSuccess)) {
+        // The mission is decided: hands off.
+        if (!done_) activity_ = GlobalConstant::isGameOver ? "lost" : "won";
+        done_ = true;
+        return;
+    }
+    CountStats();
+    if (Offers()) return;
+    const float dt = Time::deltaTime;
+    if (Time::timeScale <= 0.0f) return;
+    Look();
+    NoteMines();
+    Housekeeping();
+    if (Seen* target = NearestVisible()) {
+        Fight(*target, dt);
+        return;
+    }
+    if (Demolition()) return;
+    if (heard_ && Now() - heardAt_ < kHeardFor) {
+        activity_ = "turning to a shot";
+        TurnToward(*heard_, dt);
+        WalkTo(*heard_, 4.0f);
+        return;
+    }
+    if (auto goal = Explore()) {
+        activity_ = "exploring";
+        WalkTo(*goal, 3.0f);
+        glm::vec3 ahead = corner_ < corners_.size() ? corners_[corner_] : *goal;
+        ahead.y = Eye().y;
+        TurnToward(ahead, dt);
+    } else {
+        activity_ = "searching";
+        intent_.look.x = tuning.turnRate * 0.3f * dt / std::max(0.01f, look_->sensitivityAmt);
+    }
+    (void)before;
+}
+
+bool PlayerBot::Offers() {
+    if (!mission_) return false;
+    // A video offer freezes the game; the bot declines it, as a player without a network would.
+    if (Shown(mission_->recoverHealthPannel) || Shown(mission_->recoverGarnadePannel)) {
+        activity_ = "declining an offer";
+        intent_.click = "btnNotNow";
+        return true;
+    }
+    return false;
+}
+
+void PlayerBot::Housekeeping() {
+    WeaponBehavior* w = weapons_ ? weapons_->CurrentWeaponBehaviorComponent : nullptr;
+    // Heal when low and a kit is left (the HUD shows both).
+    if (mission_ && mission_->HealthKit > 0 && player_->hitPoints < tuning.healthKitHealth)
+        intent_.heal = !applied_.heal;
+    if (!w) return;
+    const bool anyVisible =
+        std::any_of(seen_.begin(), seen_.end(), [](const Seen& s) { return s.visible; });
+    if (w->bulletsLeft == 0 && w->ammo > 0) intent_.reload = !applied_.reload;
+    if (!anyVisible && w->bulletsLeft < w->bulletsPerClip / 2 && w->ammo > 0)
+        intent_.reload = !applied_.reload;
+    if (w->bulletsLeft == 0 && w->ammo == 0) intent_.nextWeapon = !applied_.nextWeapon;
+}
+
+void PlayerBot::CountStats() {
+    stats_.seconds = static_cast<float>(Time::timeSinceLevelLoad);
+    if (player_->hitPoints < lastHitPoints_)
+        stats_.damageTaken += lastHitPoints_ - player_->hitPoints;
+    lastHitPoints_ = player_->hitPoints;
+    if (player_->hitTime != lastHitTime_ && player_->hitTime > 0) ++stats_.hits;
+    lastHitTime_ = player_->hitTime;
+    if (mission_) {
+        if (mission_->HealthKit < lastKits_) stats_.kitsUsed += lastKits_ - mission_->HealthKit;
+        lastKits_ = mission_->HealthKit;
+    }
+    WeaponBehavior* w = weapons_ ? weapons_->CurrentWeaponBehaviorComponent : nullptr;
+    if (!w) return;
+    if (w == lastWeapon_ && lastBullets_ > w->bulletsLeft)
+        stats_.shots += lastBullets_ - w->bulletsLeft;
+    lastWeapon_ = w;
+    lastBullets_ = w->bulletsLeft;
+}
+
+void PlayerBot::TurnToward(const glm::vec3& point, float dt) {
+    const glm::vec3 to = point - Eye();
+    if (glm::length(to) < 1e-3f) return;
+    const Transform* parent = look_->transform().parent();
+    glm::vec3 d =
+        parent ? parent->InverseTransformDirection(glm::normalize(to)) : glm::normalize(to);
+    d = glm::inverse(look_->originalRotation) * d;
+    const float yaw = glm::degrees(std::atan2(d.x, d.z));
+    const float pitch = glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f)));
+    const float maxStep = tuning.turnRate * dt;
+    const float dYaw = std::clamp(WrapDegrees(yaw - look_->rotationX), -maxStep, maxStep);
+    const float dPitch = std::clamp(pitch - look_->rotationY, -maxStep, maxStep);
+    const float perUnit = std::max(0.01f, look_->sensitivityAmt * Time::timeScale);
+    intent_.look = glm::vec2(dYaw, dPitch) / perUnit;
+}
+
+bool PlayerBot::Aimed(const glm::vec3& point) const {
+    const glm::vec3 view = look_->transform().forward();
+    const glm::vec3 to = point - Eye();
+    const float distance = glm::length(to);
+    if (distance < 1e-3f) return true;
+    const float off =
+        glm::degrees(std::acos(std::clamp(glm::dot(view, to / distance), -1.0f, 1.0f)));
+    // Within the chest's width at that distance, or a couple of degrees up close.
+    return off < std::max(1.2f, glm::degrees(std::atan(0.22f / distance)));
+}
+
+void PlayerBot::Fight(Seen& target, float dt) {
+    activity_ = "fighting";
+    if (Now() - aimErrorAt_ > kAimErrorHold) {
+        const float r = (1.0f - tuning.accuracy) * kAimErrorMetres;
+        aimError_ =
+            glm::vec3(random_.Range(-r, r), random_.Range(-r, r) * 0.6f, random_.Range(-r, r));
+        aimErrorAt_ = Now();
+    }
+    const glm::vec3 aim = target.chest + target.velocity * tuning.leadSeconds + aimError_;
+    TurnToward(aim, dt);
+    const bool reacted = Now() - target.firstSeen >= tuning.reactionTime;
+    WeaponBehavior* w = weapons_ ? weapons_->CurrentWeaponBehaviorComponent : nullptr;
+    intent_.fire = reacted && Aimed(aim) && w && w->bulletsLeft > 0;
+    const float distance = glm::length(target.chest - Eye());
+    if (player_->hitPoints < tuning.retreatHealth && !(mission_ && mission_->HealthKit > 0)) {
+        if (auto cover = CoverFrom(target.chest)) {
+            activity_ = "falling back";
+            WalkTo(*cover, 0.8f);
+            return;
+        }
+    }
+    if (distance > tuning.engageRange) {
+        WalkTo(target.chest, tuning.engageRange * 0.8f);
+    } else {
+        corners_.clear();
+    }
+}
+
+bool PlayerBot::Demolition() {
+    if (!mission_ || GlobalConstant::totalKill < GlobalConstant::targetKill ||
+        GlobalConstant::totalc4exploded >= GlobalConstant::targetc4exploded)
+        return false;
+    const float dt = Time::deltaTime;
+    if (GlobalConstant::totalc4exploded > chargesBefore_) {
+        chargesBefore_ = GlobalConstant::totalc4exploded;
+        plantedAt_ = -100;
+    }
+    // Planted: walk away from the blast and wait for it.
+    if (plantedAt_ > 0 && Now() - plantedAt_ < 25.0f) {
+        activity_ = "clear of the blast";
+        glm::vec3 away = Feet() - plantedPoint_;
+        away.y = 0;
+        if (glm::length(away) < kBlastClearance) {
+            if (glm::length(away) < 1e-3f) away = glm::vec3(1, 0, 0);
+            WalkTo(plantedPoint_ + glm::normalize(away) * (kBlastClearance + 4.0f), 2.0f);
+        }
+        return true;
+    }
+    if (Shown(mission_->c4ReadyBtn)) {
+        activity_ = "planting";
+        intent_.click = "btnC4Ready";
+        plantedAt_ = Now();
+        plantedPoint_ = Feet();
+        return true;
+    }
+    // The nearest objective marker still shown.
+    const GameObject* best = nullptr;
+    float bestDistance = 1e9f;
+    for (const GameObject* marker : mission_->C4PointList) {
+        if (!Shown(marker)) continue;
+        const float d = glm::length(marker->transform().position() - Feet());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = marker;
+        }
+    }
+    if (!best) return false;
+    activity_ = "going to the demolition point";
+    const glm::vec3 goal = best->transform().position();
+    WalkTo(goal, 0.5f);
+    glm::vec3 ahead = corner_ < corners_.size() ? corners_[corner_] : goal;
+    ahead.y = Eye().y;
+    TurnToward(ahead, dt);
+    return true;
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The player bot: plays a mission through the same named inputs a player has (move and look
+// axes, fire, reload, jump, weapon switch, health kit) and the mission's screen buttons. It
+// knows what a player can know: its own health, ammunition and kits (the HUD), soldiers in its
+// line of sight and on screen, the direction of shots it hears, the objective markers, the
+// level's map area, and the navmesh for planning its own route. It turns at a human rate, takes
+// a moment to react, aims with a little error and leads moving targets, reloads when it is
+// safe, heals when low, falls back out of sight when hurt, avoids mines it has seen, goes to a
+// demolition point once the kills are done, plants and walks away from the blast. It never
+// writes game state and draws from its own random generator, so a recording of its run
+// replays exactly without it.
+//
+// It decides in LateUpdate, after the frame's game logic, and its input reaches the game at the
+// next frame's event phase (ApplyInput, called there by the app), as a device's would.
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/RandomStream.h"
+#include "game/bot/BotTuning.h"
+
+class AI;
+class FPSPlayer;
+class GamePlay;
+class PlayerWeapons;
+class SmoothMouseLook;
+
+// What the bot has done so far in this mission (scripts/bot-report reads these).
+struct BotStats {
+    int shots = 0;          // rounds fired, from the magazine readout
+    int hits = 0;           // hit markers seen
+    float damageTaken = 0;  // hit points lost
+    int kitsUsed = 0;       // health kits used
+    float seconds = 0;      // game seconds played
+};
+
+class PlayerBot : public Component {
+  public:
+    BotTuning tuning;
+    uint64_t seed = 1;  // of the bot's own random generator
+
+    void Start() override;
+    void LateUpdate() override;
+    // Gives the game this frame's input (the decision of the frame before). Call in the event
+    // phase, once a frame.
+    void ApplyInput();
+    // Lets go of everything it holds (bot off, the mission over).
+    void ReleaseAll();
+
+    const BotStats& stats() const { return stats_; }
+    const std::string& activity() const { return activity_; }  // what it is doing, for people
+
+  private:
+    struct Intent {            // what the bot wants pressed next frame
+        glm::vec2 move{0.0f};  // stick: x right, y forward, length up to 1
+        glm::vec2 look{0.0f};  // pointer movement this frame (look axes)
+        bool fire = false, reload = false, jump = false, nextWeapon = false, heal = false;
+        std::string click;  // a screen button to press, by name
+    };
+    struct Seen {  // a soldier the bot knows of
+        AI* ai = nullptr;
+        glm::vec3 chest{0.0f};
+        glm::vec3 velocity{0.0f};
+        float firstSeen = 0;  // game time
+        float lastSeen = 0;
+        bool visible = false;
+    };
+
+    // Senses (PlayerBotSenses.cpp).
+    void Look();
+    bool InSight(const glm::vec3& from, const glm::vec3& to, const AI* target) const;
+    bool OnScreen(const glm::vec3& point) const;
+    void NoteMines();
+    // Route (PlayerBotRoute.cpp).
+    bool WalkTo(const glm::vec3& goal, float arriveWithin);
+    void FollowCorners();
+    std::optional<glm::vec3> Explore();
+    std::optional<glm::vec3> CoverFrom(const glm::vec3& threat) const;
+    void BuildExploreGrid();
+    // Aim and turn (PlayerBot.cpp).
+    void TurnToward(const glm::vec3& point, float dt);
+    bool Aimed(const glm::vec3& point) const;
+    void Fight(Seen& target, float dt);
+    bool Demolition();
+    bool Offers();
+    void Housekeeping();
+    void CountStats();
+
+    glm::vec3 Eye() const;
+    glm::vec3 Feet() const;
+    float Now() const;
+    Seen* NearestVisible();
+
+    FPSPlayer* player_ = nullptr;
+    SmoothMouseLook* look_ = nullptr;
+    PlayerWeapons* weapons_ = nullptr;
+    GamePlay* mission_ = nullptr;
+    RandomStream random_;
+    Intent intent_, applied_;
+    std::vector<Seen> seen_;
+    std::vector<glm::vec3> mines_;
+    std::optional<glm::vec3> heard_;  // where the last shot at us came from
+    float heardAt_ = -100;
+    // Route.
+    std::vector<glm::vec3> corners_;
+    size_t corner_ = 0;
+    glm::vec3 routeGoal_{0.0f};
+    float routeAt_ = -100;  // game time the route was planned
+    std::vector<glm::vec3> explore_;
+    std::vector<bool> explored_;
+    int exploreTarget_ = -1;
+    glm::vec3 lastPlace_{0.0f};
+    float lastPlaceAt_ = 0;
+    // Aim.
+    glm::vec3 aimError_{0.0f};
+    float aimErrorAt_ = -100;
+    // Demolition.
+    float plantedAt_ = -100;
+    glm::vec3 plantedPoint_{0.0f};
+    int chargesBefore_ = 0;
+    // Stats bookkeeping.
+    BotStats stats_;
+    float lastHitPoints_ = 0;
+    int lastBullets_ = -1;
+    const void* lastWeapon_ = nullptr;
+    float lastHitTime_ = -10;
+    int lastKits_ = 0;
+    std::string activity_ = "starting";
+    bool done_ = false;
+};

@@ -1,0 +1,156 @@
+// Where the bot walks: a navmesh path to its goal walked corner by corner with the move stick,
+// a sweep of the level's map area when nothing is in sight, and cover out of a threat's view.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Maths.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
+#include "game/bot/PlayerBot.h"
+#include "game/combat/player/FPSPlayer.h"
+#include "game/combat/player/SmoothMouseLook.h"
+#include "game/mission/MissionContent.h"
+#include "game/state/GlobalConstant.h"
+
+namespace {
+constexpr float kExploreSpacing = 12.0f;  // m between the points of the sweep
+constexpr float kExploredWithin = 7.0f;   // m: a sweep point this close counts as seen
+constexpr float kReplanAfter = 1.5f;      // s before a route to the same goal is planned again
+constexpr float kCornerReached = 0.6f;    // m
+constexpr float kMineClearance = 3.0f;    // m kept from a known mine
+constexpr float kStuckSeconds = 2.0f;     // s without moving half a metre while walking
+}  // namespace
+
+void PlayerBot::BuildExploreGrid() {
+    explore_.clear();
+    const NavMesh* mesh = NavMesh::Of(scene());
+    if (!mesh) return;
+    glm::vec2 lo = glm::vec2(Feet().x, Feet().z) - 80.0f, hi = lo + 160.0f;
+    const LevelCatalog& catalog = MissionContent::Catalog();
+    if (const LevelData* level = catalog.Find(GlobalConstant::selectedlevel))
+        if (const auto* region = catalog.environment().FindRegion(level->region)) {
+            lo = region->min;
+            hi = region->max;
+        }
+    for (float x = lo.x + kExploreSpacing / 2; x < hi.x; x += kExploreSpacing)
+        for (float z = lo.y + kExploreSpacing / 2; z < hi.y; z += kExploreSpacing) {
+            NavMeshHit hit;
+            if (mesh->SamplePosition({x, Feet().y, z}, 4.0f, hit)) explore_.push_back(hit.position);
+        }
+    explored_.assign(explore_.size(), false);
+}
+
+std::optional<glm::vec3> PlayerBot::Explore() {
+    const glm::vec3 feet = Feet();
+    for (size_t i = 0; i < explore_.size(); ++i)
+        if (glm::length(glm::vec2(explore_[i].x - feet.x, explore_[i].z - feet.z)) <
+            kExploredWithin)
+            explored_[i] = true;
+    if (exploreTarget_ >= 0 && !explored_[static_cast<size_t>(exploreTarget_)])
+        return explore_[static_cast<size_t>(exploreTarget_)];
+    exploreTarget_ = -1;
+    float best = 1e9f;
+    for (size_t i = 0; i < explore_.size(); ++i) {
+        if (explored_[i]) continue;
+        const float d = glm::length(explore_[i] - feet);
+        if (d < best) {
+            best = d;
+            exploreTarget_ = static_cast<int>(i);
+        }
+    }
+    if (exploreTarget_ < 0) {
+        // Everything seen once: sweep again.
+        std::fill(explored_.begin(), explored_.end(), false);
+        return std::nullopt;
+    }
+    return explore_[static_cast<size_t>(exploreTarget_)];
+}
+
+bool PlayerBot::WalkTo(const glm::vec3& goal, float arriveWithin) {
+    const NavMesh* mesh = NavMesh::Of(scene());
+    const glm::vec3 feet = Feet();
+    if (glm::length(glm::vec2(goal.x - feet.x, goal.z - feet.z)) <= arriveWithin) {
+        corners_.clear();
+        return true;
+    }
+    const bool newGoal = glm::length(goal - routeGoal_) > 2.0f;
+    if (mesh && (newGoal || Now() - routeAt_ > kReplanAfter || corner_ >= corners_.size())) {
+        std::vector<glm::vec3> corners;
+        const NavPathStatus status = mesh->CalculatePath(feet, goal, corners);
+        if (status == NavPathStatus::Invalid || corners.empty()) {
+            corners = {goal};
+            if (exploreTarget_ >= 0 &&
+                glm::length(goal - explore_[static_cast<size_t>(exploreTarget_)]) < 0.1f)
+                explored_[static_cast<size_t>(exploreTarget_)] = true;  // not reachable
+        } else if (status == NavPathStatus::Partial && exploreTarget_ >= 0 &&
+                   glm::length(goal - explore_[static_cast<size_t>(exploreTarget_)]) < 0.1f) {
+            explored_[static_cast<size_t>(exploreTarget_)] = true;
+        }
+        corners_ = std::move(corners);
+        corner_ = 0;
+        routeGoal_ = goal;
+        routeAt_ = Now();
+    }
+    FollowCorners();
+    return false;
+}
+
+void PlayerBot::FollowCorners() {
+    const glm::vec3 feet = Feet();
+    while (corner_ < corners_.size() &&
+           glm::length(glm::vec2(corners_[corner_].x - feet.x, corners_[corner_].z - feet.z)) <
+               kCornerReached)
+        ++corner_;
+    if (corner_ >= corners_.size()) return;
+    glm::vec3 to = corners_[corner_] - feet;
+    to.y = 0;
+    // Step around the mines it has seen.
+    for (const glm::vec3& mine : mines_) {
+        glm::vec3 off = feet - mine;
+        off.y = 0;
+        const float d = glm::length(off);
+        if (d < kMineClearance && d > 1e-3f) to += off / d * (kMineClearance - d) * 2.0f;
+    }
+    if (glm::length(to) < 1e-3f) return;
+    to = glm::normalize(to);
+    glm::vec3 forward = look_->transform().forward(), right = look_->transform().right();
+    forward.y = 0;
+    right.y = 0;
+    intent_.move =
+        glm::vec2(glm::dot(to, Vec3::Normalized(right)), glm::dot(to, Vec3::Normalized(forward)));
+    // Held up (a low wall, a partner, a prop): jump, then plan again.
+    if (glm::length(feet - lastPlace_) > 0.5f) {
+        lastPlace_ = feet;
+        lastPlaceAt_ = Now();
+    } else if (Now() - lastPlaceAt_ > kStuckSeconds) {
+        intent_.jump = true;
+        routeAt_ = -100;
+        lastPlaceAt_ = Now();
+        if (exploreTarget_ >= 0) explored_[static_cast<size_t>(exploreTarget_)] = true;
+    }
+}
+
+std::optional<glm::vec3> PlayerBot::CoverFrom(const glm::vec3& threat) const {
+    const NavMesh* mesh = NavMesh::Of(scene());
+    if (!mesh) return std::nullopt;
+    const glm::vec3 feet = Feet();
+    std::optional<glm::vec3> best;
+    float bestDistance = 1e9f;
+    for (int ring = 1; ring <= 3; ++ring) {
+        for (int k = 0; k < 12; ++k) {
+            const float a = static_cast<float>(k) * Mathf::PI / 6.0f;
+            const glm::vec3 probe = feet + glm::vec3(std::cos(a), 0, std::sin(a)) * (4.0f * ring);
+            NavMeshHit hit;
+            if (!mesh->SamplePosition(probe, 2.0f, hit)) continue;
+            if (InSight(threat, hit.position + glm::vec3(0, 1.5f, 0), nullptr)) continue;
+            const float d = glm::length(hit.position - feet);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = hit.position;
+            }
+        }
+        if (best) break;
+    }
+    return best;
+}
