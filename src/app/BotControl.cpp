@@ -94,6 +94,11 @@ void RegisterCommands() {
         PlayerBot* bot = scene ? BotIn(*scene) : nullptr;
         return bot ? bot->activity() : std::string(gEnabled ? "waiting for a mission" : "off");
     });
+    c.RegisterVar("bot.aim", [] {
+        Scene* scene = SceneManager::Get().active();
+        PlayerBot* bot = scene ? BotIn(*scene) : nullptr;
+        return bot ? bot->aim() : std::string("(no bot)");
+    });
     // state, game seconds, kills, shots, accuracy %, damage taken, health kits used
     c.RegisterVar("bot.report", [] { return Report(); });
 }

@@ -239,8 +239,9 @@ void Console::RunScripts() {
         if (s.waitSeconds > 0.0f) {
             // At time scale 0 game time stands still; count real seconds so a script never hangs.
             s.waitSeconds -= Time::timeScale > 0.0f ? Time::deltaTime : Time::unscaledDeltaTime;
-            if (s.waitSeconds > 0.0f) return;
+            if (s.waitSeconds > 0.0f && !(s.until && s.until())) return;
             s.waitSeconds = 0.0f;
+            s.until = nullptr;
         }
         while (s.next < s.lines.size() && s.waitFrames == 0 && s.waitSeconds == 0.0f &&
                !Engine::Get().quitRequested()) {
@@ -264,6 +265,12 @@ void Console::WaitFrames(int frames) {
 
 void Console::WaitSeconds(float seconds) {
     if (current_ && seconds > 0.0f) current_->waitSeconds = seconds;
+}
+
+void Console::WaitUntil(std::function<bool()> done, float seconds) {
+    if (!current_ || seconds <= 0.0f || done()) return;
+    current_->waitSeconds = seconds;
+    current_->until = std::move(done);
 }
 
 void Console::RecordFailure(const std::string& what) {
@@ -300,6 +307,19 @@ void Console::RegisterBuiltins() {
                  const auto s = Float(a, 0, 0.0f, 1e7f);
                  if (!s || !Count(a, 1)) return Usage("wait");
                  WaitSeconds(*s);
+             });
+    Register("waituntil", "waituntil NAME ==|!= VALUE SECONDS",
+             "waits until a named value is (or is not) VALUE, or SECONDS of game time pass",
+             [this](const Args& a) {
+                 const auto s = Float(a, 3, 0.0f, 1e7f);
+                 if (!s || !Count(a, 4) || (a[1] != "==" && a[1] != "!=") || !GetVar(a[0]))
+                     return Usage("waituntil");
+                 WaitUntil(
+                     [this, name = a[0], equal = a[1] == "==", value = a[2]] {
+                         const auto v = GetVar(name);
+                         return v && (*v == value) == equal;
+                     },
+                     *s);
              });
     Register("get", "get NAME", "prints NAME = VALUE", [this](const Args& a) {
         if (!Count(a, 1)) return Usage("get");

@@ -66,6 +66,8 @@ class Console {
 
     void WaitFrames(int frames);
     void WaitSeconds(float seconds);
+    // Waits until `done` answers true (checked once a frame) or `seconds` have passed.
+    void WaitUntil(std::function<bool()> done, float seconds);
     void RecordFailure(const std::string& what);
     int failures() const { return failures_; }
 
@@ -102,6 +104,7 @@ class Console {
         size_t next = 0;
         int waitFrames = 0;
         float waitSeconds = 0.0f;
+        std::function<bool()> until;  // ends the wait early
     };
     std::map<std::string, Command, std::less<>> commands_;
     std::map<std::string, Var, std::less<>> vars_;

@@ -1,5 +1,7 @@
 #include "game/bot/PlayerBot.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -226,6 +228,12 @@ void PlayerBot::Fight(Seen& target, float dt) {
     WeaponBehavior* w = weapons_ ? weapons_->CurrentWeaponBehaviorComponent : nullptr;
     intent_.fire = reacted && Aimed(aim) && w && w->bulletsLeft > 0;
     const float distance = glm::length(target.chest - Eye());
+    const glm::vec3 to = glm::normalize(aim - Eye());
+    aim_ = fmt::format("{} at {:.1f} m, {:.1f} degrees off, yaw {:.1f} pitch {:.1f}",
+                       target.ai->gameObject().name(), distance,
+                       glm::degrees(std::acos(
+                           std::clamp(glm::dot(look_->transform().forward(), to), -1.0f, 1.0f))),
+                       look_->rotationX, look_->rotationY);
     if (player_->hitPoints < tuning.retreatHealth && !(mission_ && mission_->HealthKit > 0)) {
         if (auto cover = CoverFrom(target.chest)) {
             activity_ = "falling back";

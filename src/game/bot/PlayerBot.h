@@ -51,6 +51,7 @@ class PlayerBot : public Component {
 
     const BotStats& stats() const { return stats_; }
     const std::string& activity() const { return activity_; }  // what it is doing, for people
+    const std::string& aim() const { return aim_; }  // the target and how far off the aim is
 
   private:
     struct Intent {            // what the bot wants pressed next frame
@@ -128,5 +129,6 @@ class PlayerBot : public Component {
     float lastHitTime_ = -10;
     int lastKits_ = 0;
     std::string activity_ = "starting";
+    std::string aim_;
     bool done_ = false;
 };

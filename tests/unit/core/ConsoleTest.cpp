@@ -47,6 +47,25 @@ TEST_F(ConsoleTest, script_waits_frames_and_seconds_even_with_time_stopped) {
     EXPECT_FALSE(c.scriptsRunning());
 }
 
+TEST_F(ConsoleTest, waituntil_ends_when_the_value_changes_or_the_time_is_up) {
+    Console& c = Console::Get();
+    int flips = 0;
+    c.RegisterVar("test.flag",
+                  [&] { return flips >= 5 ? std::string("up") : std::string("down"); });
+    c.RunScript({"waituntil test.flag == up 10", "echo changed", "waituntil test.flag != up 0.2",
+                 "echo timed-out", "waituntil test.flag == sideways", "echo refused"});
+    for (; flips < 5; ++flips) {
+        EXPECT_FALSE(Printed("changed"));
+        Frames(1);
+    }
+    Frames(1);
+    EXPECT_TRUE(Printed("changed"));
+    EXPECT_FALSE(Printed("timed-out"));
+    Frames(15);
+    EXPECT_TRUE(Printed("timed-out"));
+    EXPECT_TRUE(Printed("refused"));
+}
+
 TEST_F(ConsoleTest, failed_expect_and_bad_lines_keep_the_script_going_and_fail_the_run) {
     Console& c = Console::Get();
     c.RunScript({"expect time.scale == 2", "nonsense here", "wait soon", R"(echo "still here")",

@@ -1,0 +1,82 @@
+// The player bot wins the shipped levels through the player's own inputs, headless, god mode
+// off, at seed 1 with a fixed step of 1/60 s, within 10 game minutes; and a recording of a bot
+// run replays to the same state.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+Outcome Breachline(const std::string& args) {
+    const std::string cmd = std::string(BREACHLINE_EXE) + " " + args + " 2>/dev/null";
+    Outcome r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    for (size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) r.out.append(buf.data(), n);
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+std::string Value(const std::string& out, const std::string& name) {
+    const size_t at = out.rfind(name + " = ");
+    if (at == std::string::npos) return {};
+    const size_t from = at + name.size() + 3;
+    return out.substr(from, out.find('\n', from) - from);
+}
+
+class BotTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("bl-bot-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Run(int level, const std::string& data, const std::string& extra) {
+        return "--headless --fixed-dt 0.0166667 --seed 1 --level " + std::to_string(level) +
+               " --autoplay --data-dir " + (dir / data).string() + " " + extra;
+    }
+    std::filesystem::path dir;
+};
+
+class BotWins : public BotTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BotWins, the_level_is_won_at_seed_1_within_ten_game_minutes) {
+    const Outcome o = Breachline(Run(GetParam(), "data",
+                                     R"(--cmd "waituntil mission.state != playing 600; )"
+                                     R"(get mission.state; get bot.report; quit")"));
+    EXPECT_EQ(o.status, 0) << o.out;
+    EXPECT_EQ(Value(o.out, "mission.state"), "won")
+        << "bot.report = " << Value(o.out, "bot.report");
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, BotWins, ::testing::Values(BOT_WON_LEVELS),
+                         [](const auto& info) { return "level_" + std::to_string(info.param); });
+
+TEST_F(BotTest, a_recorded_bot_run_replays_to_the_same_state) {
+    const std::string tape = (dir / "bot.blr").string();
+    const Outcome recorded =
+        Breachline(Run(0, "a", "--record " + tape + R"( --cmd "wait 40; get state.hash; quit")"));
+    ASSERT_EQ(recorded.status, 0) << recorded.out;
+    const std::string hash = Value(recorded.out, "state.hash");
+    ASSERT_EQ(hash.size(), 16u) << recorded.out;
+
+    const Outcome replayed =
+        Breachline("--headless --data-dir " + (dir / "b").string() + " --replay " + tape +
+                   R"( --cmd "wait 40; get state.hash; quit")");
+    EXPECT_EQ(replayed.status, 0) << replayed.out;
+    EXPECT_EQ(Value(replayed.out, "state.hash"), hash);
+}
+}  // namespace
