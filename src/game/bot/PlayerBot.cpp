@@ -77,7 +77,10 @@ void PlayerBot::ApplyInput() {
     // The look axes are pointer movement: this frame's turn, set afresh every frame.
     Input::SetAxis("Mouse X", i.look.x);
     Input::SetAxis("Mouse Y", i.look.y);
-    Input::SetButton("Fire", i.fire);
+    // The trigger is pulled and let go on alternate frames, as a thumb taps: a semi-automatic
+    // gun fires once per pull, an automatic one at its own rate either way.
+    firePulled_ = i.fire && !firePulled_;
+    Input::SetButton("Fire", firePulled_);
     auto tap = [](const char* name, bool now, bool before) {
         if (now && !before) Input::TapButton(name);
     };
@@ -229,11 +232,13 @@ void PlayerBot::Fight(Seen& target, float dt) {
     intent_.fire = reacted && Aimed(aim) && w && w->bulletsLeft > 0;
     const float distance = glm::length(target.chest - Eye());
     const glm::vec3 to = glm::normalize(aim - Eye());
-    aim_ = fmt::format("{} at {:.1f} m, {:.1f} degrees off, yaw {:.1f} pitch {:.1f}",
-                       target.ai->gameObject().name(), distance,
-                       glm::degrees(std::acos(
-                           std::clamp(glm::dot(look_->transform().forward(), to), -1.0f, 1.0f))),
-                       look_->rotationX, look_->rotationY);
+    aim_ = fmt::format(
+        "{} at {:.1f} m, fire {} ({}/{} rounds), {:.1f} degrees off, yaw {:.1f} pitch {:.1f}",
+        target.ai->gameObject().name(), distance, intent_.fire, w ? w->bulletsLeft : -1,
+        w ? w->ammo : -1,
+        glm::degrees(
+            std::acos(std::clamp(glm::dot(look_->transform().forward(), to), -1.0f, 1.0f))),
+        look_->rotationX, look_->rotationY);
     if (player_->hitPoints < tuning.retreatHealth && !(mission_ && mission_->HealthKit > 0)) {
         if (auto cover = CoverFrom(target.chest)) {
             activity_ = "falling back";

@@ -131,4 +131,5 @@ class PlayerBot : public Component {
     std::string activity_ = "starting";
     std::string aim_;
     bool done_ = false;
+    bool firePulled_ = false;
 };
