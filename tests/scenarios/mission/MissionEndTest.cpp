@@ -37,10 +37,12 @@ TEST_F(MissionEndTest, last_kill_during_a_countdown_wins_only_once_the_detonatio
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_TRUE(blocks[0]->isKinematic());
 
-    // A charge placed at point 0 with 2 s to go, then the last enemy falls.
-    Run("set GlobalConstant.c4pointId 0");
-    Run("set GlobalConstant.C4DestroyTime 2");
-    Seconds(0.5f);
+    // A charge planted at point 0 by the player, then, with 2 s to go, the last enemy falls.
+    Run("teleport 10 0 -10");
+    ASSERT_TRUE(RunUntil([&] { return Shown(gp.c4ReadyBtn); }, 1.0f));
+    ASSERT_EQ(Run("press btnC4Ready"), "pressed btnC4Ready");
+    ASSERT_TRUE(RunUntil([&] { return GlobalConstant::C4DestroyTime > 0; }, 3.0f));
+    ASSERT_TRUE(RunUntil([&] { return GlobalConstant::C4DestroyTime <= 1.5f; }, 14.0f));
     EXPECT_EQ(Run("kill 1"), "kill: killed 1 of 1 (totalKill 1)");
     Seconds(3.2f);  // past the kill's 3 s: the goals were not both met then
     EXPECT_FALSE(Won());
