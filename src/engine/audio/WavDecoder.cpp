@@ -93,8 +93,15 @@ WavResult DecodeWav(const uint8_t* bytes, size_t size, PcmData& out) {
 
     WavResult r;
     r.ok = true;
-    if (declaredDataBytes > dataBytes)
+    if (declaredDataBytes > dataBytes) {
         r.warning = fmt::format("data chunk: cut short, {} of {} bytes present", dataBytes,
                                 declaredDataBytes);
+    } else if (dataBytes % frameBytes != 0) {
+        // Half a sample (or a left channel without its right) at the end: played without it.
+        r.warning = fmt::format(
+            "data chunk: {} bytes are not a whole number of {}-byte samples; "
+            "the last {} ignored",
+            dataBytes, frameBytes, dataBytes % frameBytes);
+    }
     return r;
 }

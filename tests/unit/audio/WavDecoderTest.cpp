@@ -80,6 +80,12 @@ TEST(WavDecoder, data_cut_short_plays_the_samples_present_with_a_warning) {
     EXPECT_EQ(pcm.samples, (std::vector<int16_t>{1, 2}));
     EXPECT_NE(r.warning.find("5 of 100 bytes"), std::string::npos) << r.warning;
 
+    // An odd sample count: a stereo file ending on a left sample plays without it, and says so.
+    pcm = Decode(MakeWav({.channels = 2, .data = {1, 0, 2, 0, 3, 0}}), &r);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(pcm.samples, (std::vector<int16_t>{1, 2}));
+    EXPECT_NE(r.warning.find("the last 2 ignored"), std::string::npos) << r.warning;
+
     // Every shorter prefix of a valid file is refused or decoded, never read past its end.
     const std::vector<uint8_t> full = MakeWav({.channels = 2, .data = std::vector<uint8_t>(64, 7)});
     for (size_t n = 0; n < full.size(); ++n) {

@@ -33,8 +33,7 @@ TEST(NavMeshSettings, each_faulty_field_is_logged_by_name_and_keeps_its_value) {
         Log::Capture log;
         NavMeshSettings s;
         EXPECT_FALSE(s.ReadJson(nlohmann::json::parse(c.json), "levels/nav.json")) << c.json;
-        EXPECT_TRUE(log.Contains(std::string("'") + c.field + "'")) << c.json;
-        EXPECT_TRUE(log.Contains("levels/nav.json")) << c.json;
+        EXPECT_TRUE(log.Contains(std::string("levels/nav.json: /") + c.field + ": ")) << c.json;
         EXPECT_EQ(s.tileSize, defaults.tileSize) << c.json;
         EXPECT_EQ(s.agentRadius, defaults.agentRadius) << c.json;
         EXPECT_LE(s.maxClimb, s.agentHeight) << c.json;
