@@ -1,4 +1,8 @@
 # Every outside library the game uses, found once for the whole tree.
+if(EMSCRIPTEN)
+  include(DependenciesWeb)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(glm REQUIRED)

@@ -1,7 +1,28 @@
+# bl_platform_sources(LIST): a file Foo.web.cpp is the browser's version of Foo.cpp: in the web
+# build it replaces Foo.cpp, elsewhere it is left out.
+function(bl_platform_sources list)
+  set(kept "")
+  foreach(file ${${list}})
+    if(file MATCHES "\\.web\\.cpp$")
+      if(EMSCRIPTEN)
+        list(APPEND kept ${file})
+      endif()
+      continue()
+    endif()
+    string(REGEX REPLACE "\\.cpp$" ".web.cpp" web_version ${file})
+    if(EMSCRIPTEN AND EXISTS ${web_version})
+      continue()
+    endif()
+    list(APPEND kept ${file})
+  endforeach()
+  set(${list} ${kept} PARENT_SCOPE)
+endfunction()
+
 # bl_module(NAME DEPS ...): a library made of every .cpp under the calling folder.
 # Globbing keeps each folder's file list in the folder itself; CONFIGURE_DEPENDS re-globs on build.
 function(bl_module name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  bl_platform_sources(sources)
   if(NOT sources)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)

@@ -21,6 +21,7 @@ struct AppOptions {
     bool autoplay = false;     // the player bot plays from the start
     bool profile = false;
     bool version = false;
+    bool hostedLoop = false;  // the host (a browser) runs the frame loop and paces the frames
     int width = 1280;
     int height = 720;
 };

@@ -101,7 +101,14 @@ void Application::SaveTape() {
 }
 
 int Application::Run() {
-    if (!options_.headless && !options_.offscreen && !DisplayAvailable()) {
+    if (auto status = Start()) return *status;
+    while (Step()) {
+    }
+    return Finish();
+}
+
+std::optional<int> Application::Start() {
+    if (!options_.headless && !options_.offscreen && !options_.hostedLoop && !DisplayAvailable()) {
         std::fprintf(stderr,
                      "breachline: no display found. Use --headless to play without a window "
                      "(for scripts and tests) or --offscreen to render without a display.\n");
@@ -110,7 +117,7 @@ int Application::Run() {
     if (!options_.replayFile.empty() && !LoadReplay()) return 2;
     // A recording is only worth keeping if it can be played again frame for frame: every frame
     // of it advances by the same step (1/60 s unless --fixed-dt says otherwise).
-    const bool paced = !options_.fixedDt;
+    paced_ = !options_.fixedDt && !options_.headless;
     if (!options_.recordFile.empty() && !options_.fixedDt) options_.fixedDt = 1.0f / 60.0f;
     if (!options_.dataDir.empty()) DataFolder::SetOverride(options_.dataDir);
     if (!options_.contentDir.empty()) ContentFolder::SetOverride(options_.contentDir);
@@ -132,45 +139,51 @@ int Application::Run() {
     }
     scenes.SwitchIfPending();
     StartTape();
+    last_ = std::chrono::steady_clock::now();
+    return std::nullopt;
+}
 
+bool Application::Step() {
     using Clock = std::chrono::steady_clock;
     constexpr float kFrameSeconds = 1.0f / 60.0f;
-    auto last = Clock::now();
-    long long frames = 0;
-    bool scripted = false;
-    bool queued = false;
-    while (!engine.quitRequested()) {
-        // Scripts start on the second frame, so they see a scene whose Start steps have run.
-        if (!queued && frames == 1) {
-            scripted = QueueScripts();
-            queued = true;
-        }
-        float dt;
-        if (options_.fixedDt && !(paced && !options_.headless)) {
-            dt = *options_.fixedDt;
-        } else if (options_.fixedDt) {
-            // Recording in a window: fixed steps, still paced at the step's real time.
-            dt = *options_.fixedDt;
-            const auto due = last + std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<float>(dt));
-            std::this_thread::sleep_until(due);
-            last = std::max(due, Clock::now() - std::chrono::milliseconds(250));
-        } else {
-            auto now = Clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            if (dt < kFrameSeconds) {
-                std::this_thread::sleep_for(std::chrono::duration<float>(kFrameSeconds - dt));
-                now = Clock::now();
-                dt = std::chrono::duration<float>(now - last).count();
-            }
-            last = now;
-        }
-        engine.Frame(dt);
-        ++frames;
-        if (options_.frames && frames >= *options_.frames) break;
-        // A headless scripted run ends when its scripts do.
-        if (options_.headless && scripted && !Console::Get().scriptsRunning()) break;
+    Engine& engine = Engine::Get();
+    if (engine.quitRequested()) return false;
+    // Scripts start on the second frame, so they see a scene whose Start steps have run.
+    if (!queued_ && frames_ == 1) {
+        scripted_ = QueueScripts();
+        queued_ = true;
     }
+    float dt;
+    if (options_.fixedDt && !(paced_ && !options_.hostedLoop)) {
+        dt = *options_.fixedDt;
+    } else if (options_.fixedDt) {
+        // Recording in a window: fixed steps, still paced at the step's real time.
+        dt = *options_.fixedDt;
+        const auto due =
+            last_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(dt));
+        std::this_thread::sleep_until(due);
+        last_ = std::max(due, Clock::now() - std::chrono::milliseconds(250));
+    } else {
+        auto now = Clock::now();
+        dt = std::chrono::duration<float>(now - last_).count();
+        // A host that owns the loop paces the frames itself.
+        if (dt < kFrameSeconds && !options_.hostedLoop) {
+            std::this_thread::sleep_for(std::chrono::duration<float>(kFrameSeconds - dt));
+            now = Clock::now();
+            dt = std::chrono::duration<float>(now - last_).count();
+        }
+        last_ = now;
+    }
+    engine.Frame(dt);
+    ++frames_;
+    if (options_.frames && frames_ >= *options_.frames) return false;
+    // A headless scripted run ends when its scripts do.
+    if (options_.headless && scripted_ && !Console::Get().scriptsRunning()) return false;
+    return !engine.quitRequested();
+}
+
+int Application::Finish() {
+    Engine& engine = Engine::Get();
     SaveTape();
     if (options_.profile) std::fputs(engine.profiler().Report().c_str(), stdout);
     if (Console::Get().failures() > 0) engine.SetExitStatusAtLeast(1);

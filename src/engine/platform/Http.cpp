@@ -1,11 +1,10 @@
 #include "engine/platform/Http.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <unordered_map>
 
+#include "engine/platform/HttpUrl.h"
 #include "engine/platform/HttpWorker.h"
 
 struct Http::Impl {
@@ -26,13 +25,10 @@ Http& Http::Instance() {
     return http;
 }
 
-Http::Http() : impl_(std::make_unique<Impl>()) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-}
+Http::Http() : impl_(std::make_unique<Impl>()) {}
 
 Http::~Http() {
     Shutdown();
-    curl_global_cleanup();
 }
 
 bool Http::IsAllowedUrl(const std::string& url, std::string* why) {
@@ -40,17 +36,8 @@ bool Http::IsAllowedUrl(const std::string& url, std::string* why) {
         if (why) *why = reason;
         return false;
     };
-    CURLU* u = curl_url();
-    char* scheme = nullptr;
-    char* host = nullptr;
-    bool parsed = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-                  curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-                  curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK;
-    const std::string s = scheme ? scheme : "";
-    const std::string h = host ? host : "";
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(u);
+    std::string s, h;
+    const bool parsed = SplitHttpUrl(url, s, h);
     if (!parsed) return refuse("not a web address");
     if (s == "https") return true;
     if (s == "http" && h == "127.0.0.1") return true;

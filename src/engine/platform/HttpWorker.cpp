@@ -34,6 +34,12 @@ CURLM* Multi(void* m) {
     return static_cast<CURLM*>(m);
 }
 
+// libcurl's global set-up counts its callers, so each worker takes and gives back one share.
+CURLM* StartCurl() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    return curl_multi_init();
+}
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<HttpWorker::Transfer*>(user);
     const size_t bytes = size * count;
@@ -91,7 +97,7 @@ bool IsRedirect(int status) {
 }
 }  // namespace
 
-HttpWorker::HttpWorker() : multi_(curl_multi_init()) {
+HttpWorker::HttpWorker() : multi_(StartCurl()) {
     // A few connections per server, as browsers do; more requests wait their turn inside curl
     // (their timeouts still run). Small local servers drop connections past a short backlog.
     curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, 4L);
@@ -106,6 +112,7 @@ HttpWorker::~HttpWorker() {
     curl_multi_wakeup(Multi(multi_));
     thread_.join();
     curl_multi_cleanup(Multi(multi_));
+    curl_global_cleanup();
 }
 
 void HttpWorker::Submit(std::uint64_t id, HttpRequest request) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <system_error>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/platform/DataFolder.h"
 
 namespace {
+std::function<void()> gAfterCommit;  // see PrefsStore::SetAfterCommit
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs ("
     " key TEXT PRIMARY KEY NOT NULL,"
@@ -312,7 +314,13 @@ void PrefsStore::Write(const std::string& key, const ValueRef& value) {
 void PrefsStore::Run(sqlite3_stmt* statement, const std::string& what) {
     if (sqlite3_step(statement) != SQLITE_DONE) {
         Log::Error("Saved progress {}: {}: {}", file_.string(), what, sqlite3_errmsg(db_));
+        return;
     }
+    if (!inMemory_ && gAfterCommit) gAfterCommit();
+}
+
+void PrefsStore::SetAfterCommit(std::function<void()> hook) {
+    gAfterCommit = std::move(hook);
 }
 
 void PrefsStore::ReportMismatch(const std::string& key, const char* wanted) {

@@ -11,6 +11,7 @@
 // Game-loop thread only.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,11 @@ class PrefsStore {
     bool HasKey(const std::string& key);
     void DeleteKey(const std::string& key);
     void DeleteAll();
+
+    // Called after every committed change to the store file, for hosts whose file system needs
+    // its own flush to make the change last (the browser build copies it to the browser's
+    // storage). Not called while the store runs in memory.
+    static void SetAfterCommit(std::function<void()> hook);
 
     // True while the store runs in memory (nothing saved beyond this run).
     bool InMemory() const { return inMemory_; }

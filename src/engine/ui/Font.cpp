@@ -7,6 +7,7 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "engine/core/ContentFolder.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiTextures.h"
 
@@ -54,8 +55,12 @@ struct Font::Impl {
 };
 
 Font& Font::Default() {
-    static Font font({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
-                     {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    // A copy in the content folder first (the browser build ships its fonts there), then the
+    // system's fonts.
+    static Font font({ContentFolder::Resolve("fonts/DejaVuSans.ttf").string(),
+                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+                     {ContentFolder::Resolve("fonts/wqy-microhei.ttc").string(),
+                      "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
                       "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
                       "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
                       "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"});

@@ -81,7 +81,10 @@ void UiCommands::Register() {
     c.Register("input", "input NAME down|up|tap | input AXIS VALUE",
                "holds, releases or taps a named button, or holds a named axis at a value",
                InputCommand);
-    c.Register("ui", "ui tree", "lists the active UI objects with their widget kinds", Tree);
+    c.Register("ui", "ui tree | ui where NAME",
+               "lists the active UI objects with their widget kinds, or prints where the centre "
+               "of the active object NAME is on the screen (pixels from the top left)",
+               Tree);
 }
 
 void UiCommands::Press(const std::vector<std::string>& args) {
@@ -142,7 +145,9 @@ void UiCommands::InputCommand(const std::vector<std::string>& args) {
 }
 
 void UiCommands::Tree(const std::vector<std::string>& args) {
-    if (args.size() != 1 || args[0] != "tree") return Print("ui: expected 'ui tree'");
+    if (args.size() == 2 && args[0] == "where") return Where(args[1]);
+    if (args.size() != 1 || args[0] != "tree")
+        return Print("ui: expected 'ui tree' or 'ui where NAME'");
     const std::vector<UiNode> nodes = UiLayout::Build();
     if (nodes.empty()) return Print("ui tree: no canvas is shown");
     for (const UiNode& n : nodes) {
@@ -155,4 +160,14 @@ void UiCommands::Tree(const std::vector<std::string>& args) {
         Print(fmt::format("{:{}}{}{}", "", n.depth * 2, n.object->name(),
                           kinds.empty() ? "" : " [" + kinds + "]"));
     }
+}
+
+void UiCommands::Where(const std::string& name) {
+    const std::vector<UiNode> nodes = UiLayout::Build();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        if (it->object->name() != name) continue;
+        const glm::vec2 at = CentrePixels(*it);
+        return Print(fmt::format("{} {:.0f} {:.0f}", name, at.x, at.y));
+    }
+    Print(fmt::format("ui where: no active object {}", name));
 }

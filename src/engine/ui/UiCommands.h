@@ -7,6 +7,8 @@
 //                            frame, released the next)
 //   input AXIS VALUE         holds a named axis at VALUE (0 lets go)
 //   ui tree                  the active UI objects, indented, with their widget kinds
+//   ui where NAME            "NAME X Y": the centre of the topmost active object NAME in
+//                            window pixels from the top left (where a finger would tap it)
 #include <string>
 #include <vector>
 
@@ -18,4 +20,5 @@ class UiCommands {
     static void Press(const std::vector<std::string>& args);
     static void InputCommand(const std::vector<std::string>& args);
     static void Tree(const std::vector<std::string>& args);
+    static void Where(const std::string& name);
 };
