@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "AdsFixture.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/ads/AdNetworks.h"
 #include "game/ads/AdsCaller.h"
 
@@ -93,6 +94,9 @@ TEST_F(AdsFixture, promotion_on_tries_provider_0_first_at_the_pause) {
     server.SetFill(2, Reply::Fill, Reply::NoFill);
     StartGame();
     PlayYard();
+    // Provider 2 loads itself at start-up: its ask must reach the server before the count
+    // starts, or on a busy machine it lands after the clear and looks like the pause's first ask.
+    for (int i = 0; i < 600 && Http::Instance().InFlight() > 0; ++i) Frames(1);
     server.ClearAsked();
     Press("btnPasue");
     ASSERT_FALSE(server.asked().empty());
