@@ -120,6 +120,8 @@ StoreCatalog StoreCatalog::Parse(std::string_view text, const std::string& file)
     const std::optional<json> doc = JsonText::Parse(text, report);
     if (!doc) return catalog;  // the store has no guns
     JsonObject root(*doc, "", report);
+    int format = 0;
+    root.Int("format", format, Need::Optional, 1, 1);
     if (const json* guns = root.Array("guns", Need::Required, 0, kMaxGuns)) {
         for (size_t i = 0; i < guns->size(); ++i)
             catalog.guns.push_back(
