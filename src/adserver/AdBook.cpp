@@ -4,24 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonReport.h"
 #include "engine/core/Log.h"
 
 namespace {
-// A key as one token of a JSON pointer ("~" and "/" escaped).
-std::string PointerToken(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 bool Seconds(const nlohmann::json& doc, const char* field, double max, double& out,
              const std::string& file) {
     const auto it = doc.find(field);
@@ -43,7 +29,7 @@ void ReadRates(const nlohmann::json& rates, const std::string& file, AdBook& boo
     for (const auto& [key, kinds] : rates.items()) {
         if (key.size() != 1 || key[0] < '0' || key[0] >= '0' + AdBook::kProviders) {
             Log::Error("{}: /fillRates/{}: expected a provider 0 to 3; skipped", file,
-                       PointerToken(key));
+                       JsonReport::PointerSegment(key));
             continue;
         }
         if (!kinds.is_object()) {
@@ -58,7 +44,7 @@ void ReadRates(const nlohmann::json& rates, const std::string& file, AdBook& boo
                 Log::Error(
                     "{}: /fillRates/{}/{}: expected interstitial or rewarded with a rate "
                     "0 to 1; skipped",
-                    file, key, PointerToken(kind));
+                    file, key, JsonReport::PointerSegment(kind));
                 continue;
             }
             book.fillRates[static_cast<size_t>(provider)][static_cast<size_t>(k)] =

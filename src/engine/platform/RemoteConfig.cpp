@@ -6,25 +6,11 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/JsonReport.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Http.h"
 
 namespace {
-// A key as one token of a JSON pointer ("~" and "/" escaped).
-std::string PointerToken(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 struct State {
     std::string url;
     std::filesystem::path cache;
@@ -104,7 +90,7 @@ bool RemoteConfig::Parse(std::string_view text, const std::string& file, Values&
                     : value.get<long long>();
         } else {
             Log::Error("{}: /{}: expected an integer or a boolean; skipped", file,
-                       PointerToken(key));
+                       JsonReport::PointerSegment(key));
         }
     }
     out = std::move(values);

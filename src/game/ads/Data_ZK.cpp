@@ -75,3 +75,18 @@ bool Data_ZK::ShowRewardedAd(std::function<void(ShowResult)> onResult) {
     });
     return shown;
 }
+
+void Data_ZK::HandleShowResult(ShowResult result) {
+    switch (result) {
+        case ShowResult::Failed:
+            Log::Error("The ad failed to be shown.");
+            break;
+        case ShowResult::Skipped:
+            Log::Debug("The ad was skipped before reaching the end.");
+            break;
+        case ShowResult::Finished:
+            Data_ZK::RewardedAdWatched();
+            Log::Debug("The ad was successfully shown.");
+            break;
+    }
+}

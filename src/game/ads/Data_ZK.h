@@ -25,6 +25,9 @@ class Data_ZK : public Component {
     // ready (onResult hears how it ended), else provider 3's rewarded interstitial (its reward
     // comes through the provider's listener), else nothing. False when no video was shown.
     static bool ShowRewardedAd(std::function<void(ShowResult)> onResult);
+    // How both places answer the provider's show result: a finished video pays, the others log
+    // why they pay nothing.
+    static void HandleShowResult(ShowResult result);
 
     // A ticket for a video about to be shown; closes any earlier one.
     static std::uint64_t OpenRequest();

@@ -1,6 +1,5 @@
 #include "game/menu/WatchVideoStore.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/ads/AdNetworks.h"
@@ -120,22 +119,7 @@ void WatchVideoStore::Watch(int slot) {
 
 void WatchVideoStore::ShowRewardedAd() {
     // The same request as the mission's: provider 2, then provider 3, else only the click.
-    Data_ZK::ShowRewardedAd(&WatchVideoStore::HandleShowResult);
-}
-
-void WatchVideoStore::HandleShowResult(ShowResult result) {
-    switch (result) {
-        case ShowResult::Failed:
-            Log::Error("The ad failed to be shown.");
-            break;
-        case ShowResult::Skipped:
-            Log::Debug("The ad was skipped before reaching the end.");
-            break;
-        case ShowResult::Finished:
-            Data_ZK::RewardedAdWatched();
-            Log::Debug("The ad was successfully shown.");
-            break;
-    }
+    Data_ZK::ShowRewardedAd(&Data_ZK::HandleShowResult);
 }
 
 bool WatchVideoStore::ReceiveReward(int code) {

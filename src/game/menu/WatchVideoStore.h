@@ -34,7 +34,6 @@ class WatchVideoStore : public Component, public RewardReceiver {
 
     void BtnClick(const std::string& name);
     void ShowRewardedAd();
-    static void HandleShowResult(ShowResult result);
     bool ReceiveReward(int code) override;  // codes 1-4: the slot's success
     void Watch1Success() { WatchSuccess(1); }
     void Watch2Success() { WatchSuccess(2); }

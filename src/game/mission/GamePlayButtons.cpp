@@ -151,18 +151,7 @@ void GamePlay::ShowRewardedAd() {
 }
 
 void GamePlay::HandleShowResult(ShowResult result) {
-    switch (result) {
-        case ShowResult::Failed:
-            Log::Error("The ad failed to be shown.");
-            break;
-        case ShowResult::Skipped:
-            Log::Debug("The ad was skipped before reaching the end.");
-            break;
-        case ShowResult::Finished:
-            Data_ZK::RewardedAdWatched();
-            Log::Debug("The ad was successfully shown.");
-            break;
-    }
+    Data_ZK::HandleShowResult(result);
 }
 
 bool GamePlay::ReceiveReward(int code) {
