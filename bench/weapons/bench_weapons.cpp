@@ -109,7 +109,7 @@ int main() {
     FPSPlayer* player = rig->GetComponentInChildren<FPSPlayer>();
     player->invulnerable = true;
     for (int i = 0; i < 180; ++i) engine.Frame(kDt);
-    PlayerWeapons& weapons = *player->PlayerWeaponsComponent;
+    auto& weapons = dynamic_cast<PlayerWeapons&>(*player->PlayerWeaponsComponent);
     weapons.StartSelect(kMachineGun);
     for (int i = 0; i < 90; ++i) engine.Frame(kDt);
     WeaponBehavior& gun = *weapons.CurrentWeaponBehaviorComponent;

@@ -132,7 +132,8 @@ class PlayerFixture : public ::testing::Test {
     }
 
     WeaponBehavior& hands() {
-        return *player->PlayerWeaponsComponent->CurrentWeaponBehaviorComponent;
+        return *dynamic_cast<PlayerWeapons&>(*player->PlayerWeaponsComponent)
+                    .CurrentWeaponBehaviorComponent;
     }
     glm::vec3 feet() const {
         return walker->transform().position() - glm::vec3(0, walker->capsuleHeight() * 0.5f, 0);

@@ -154,7 +154,9 @@ TEST_F(Firing, the_scope_narrows_the_view_and_the_weapon_camera_keeps_a_usable_o
     Load();
     Draw(kMarksman);
     Camera* main = player->mainCamTransform->gameObject().GetComponent<Camera>();
-    Camera* weaponCam = player->IronsightsComponent->weaponCamera;
+    auto* sights = dynamic_cast<Ironsights*>(player->IronsightsComponent);
+    ASSERT_NE(sights, nullptr);
+    Camera* weaponCam = sights->weaponCamera;
     ASSERT_NE(weaponCam, nullptr);
     Hold("Zoom");
     Seconds(1.0f);
@@ -164,5 +166,5 @@ TEST_F(Firing, the_scope_narrows_the_view_and_the_weapon_camera_keeps_a_usable_o
     Release("Zoom");  // a long hold ends the zoom on release
     Seconds(1.0f);
     EXPECT_FALSE(player->zoomed);
-    EXPECT_NEAR(main->fieldOfView, player->IronsightsComponent->defaultFov, 0.5f);
+    EXPECT_NEAR(main->fieldOfView, sights->defaultFov, 0.5f);
 }

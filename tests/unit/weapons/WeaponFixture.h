@@ -137,7 +137,7 @@ class WeaponFixture : public ::testing::Test {
             EXPECT_NE(player, nullptr);
         }
         Frames(1);
-        if (player) weapons = player->PlayerWeaponsComponent;
+        if (player) weapons = dynamic_cast<PlayerWeapons*>(player->PlayerWeaponsComponent);
         Seconds(2.5f);
         return *scene;
     }

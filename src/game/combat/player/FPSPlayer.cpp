@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/player/CameraControl.h"
+#include "game/combat/player/DrawnWeapon.h"
 #include "game/combat/player/DrinkPickup.h"
 #include "game/combat/player/FPSRigidBodyWalker.h"
 #include "game/combat/player/FoodPickup.h"
@@ -31,9 +32,8 @@
 #include "game/combat/player/PainFade.h"
 #include "game/combat/player/SmoothMouseLook.h"
 #include "game/combat/player/WeaponPivot.h"
-#include "game/combat/weapons/Ironsights.h"
-#include "game/combat/weapons/PlayerWeapons.h"
-#include "game/combat/weapons/WeaponBehavior.h"
+#include "game/combat/player/WeaponSet.h"
+#include "game/combat/player/WeaponSights.h"
 #include "game/state/GlobalConstant.h"
 
 // The use ray talks to the soldiers: orders to partners, the back-stab check.
@@ -70,7 +70,7 @@ void FPSPlayer::FindReferences() {
     if (!mainCamTransform)
         if (GameObject* cam = scene().FindWithTag("MainCamera"))
             mainCamTransform = &cam->transform();
-    if (!IronsightsComponent) IronsightsComponent = GetComponent<Ironsights>();
+    if (!IronsightsComponent) IronsightsComponent = GetComponent<WeaponSights>();
     if (!InputComponent) InputComponent = GetComponent<InputControl>();
     if (!FPSWalkerComponent) FPSWalkerComponent = GetComponent<FPSRigidBodyWalker>();
     if (mainCamTransform) {
@@ -82,7 +82,7 @@ void FPSPlayer::FindReferences() {
     }
     if (!weaponObj && CameraControlComponent) weaponObj = CameraControlComponent->weaponObj;
     if (weaponObj && !PlayerWeaponsComponent)
-        PlayerWeaponsComponent = weaponObj->GetComponent<PlayerWeapons>();
+        PlayerWeaponsComponent = weaponObj->GetComponent<WeaponSet>();
     if (!WeaponPivotComponent && IronsightsComponent)
         WeaponPivotComponent = IronsightsComponent->WeaponPivotComponent;
     if (painFadeObj && !PainFadeComponent)
@@ -150,7 +150,7 @@ void FPSPlayer::UpdateReadouts() {
 }
 
 bool FPSPlayer::BlocksHit(Transform* attacker, bool isMeleeAttack) {
-    const WeaponBehavior* w = WeaponBehaviorComponent;
+    const DrawnWeapon* w = WeaponBehaviorComponent;
     if (!attacker || !w) return false;
     if (!(w->zoomIsBlock && w->blockDefenseAmt > 0.0f && zoomed)) return false;
     if (w->onlyBlockMelee && !isMeleeAttack) return false;
@@ -183,7 +183,7 @@ void FPSPlayer::KickCamera(float damage, bool blocked) {
         blend = 0.025f;
     } else {
         blend = damage / (painScreenKickAmt * 10.0f);
-        const WeaponBehavior* w = WeaponBehaviorComponent;
+        const DrawnWeapon* w = WeaponBehaviorComponent;
         if (zoomed && !(w && w->zoomIsBlock)) blend /= 3.0f;
         blend = std::clamp(blend, 0.0f, 0.15f);
     }
@@ -201,7 +201,7 @@ void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool isMeleeAttac
 
     const bool blocked = BlocksHit(attacker, isMeleeAttack);
     if (blocked) {
-        const WeaponBehavior* w = WeaponBehaviorComponent;
+        const DrawnWeapon* w = WeaponBehaviorComponent;
         if (otherfx && w->blockSound) otherfx->PlayOneShot(w->blockSound, 1.0f);
         if (blockParticles && mainCamTransform) {
             blockParticles->transform().SetPosition(
@@ -239,7 +239,7 @@ void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool isMeleeAttac
 
     KickCamera(damage, blocked);
 
-    if (const WeaponBehavior* w = WeaponBehaviorComponent; w && w->zoomIsBlock) {
+    if (const DrawnWeapon* w = WeaponBehaviorComponent; w && w->zoomIsBlock) {
         if (w->hitCancelsBlock)
             zoomed = false;
         else
@@ -389,7 +389,7 @@ void FPSPlayer::MeterStep(bool enabled, float& points, float maxPoints, float in
 }
 
 void FPSPlayer::ZoomStep() {
-    const WeaponBehavior* w = WeaponBehaviorComponent;
+    const DrawnWeapon* w = WeaponBehaviorComponent;
     const FPSRigidBodyWalker* walker = FPSWalkerComponent;
     const bool button = InputComponent && InputComponent->zoomHold;
     const bool held = button && w && w->canZoom && !blockState &&
@@ -416,7 +416,7 @@ void FPSPlayer::ZoomStep() {
 }
 
 void FPSPlayer::UpdateHitmarker() {
-    const WeaponBehavior* w = WeaponBehaviorComponent;
+    const DrawnWeapon* w = WeaponBehaviorComponent;
     hitmarkerColor.a = 0.7f;
     if (hitTime + 0.3f > Now()) {
         if (!hitMarkerState && !(w && (w->meleeSwingDelay != 0.0f || w->meleeActive))) {
@@ -442,7 +442,7 @@ void FPSPlayer::UpdateReticle(bool pickup) {
 }
 
 void FPSPlayer::CrosshairStep() {
-    const WeaponBehavior* w = WeaponBehaviorComponent;
+    const DrawnWeapon* w = WeaponBehaviorComponent;
     const bool thirdPerson = CameraControlComponent && CameraControlComponent->thirdPersonActive;
     const float now = Now();
     if (!thirdPerson) {
@@ -487,7 +487,7 @@ bool IsPickup(const GameObject& go) {
 void FPSPlayer::UseRayStep() {
     InputControl* in = InputComponent;
     FPSRigidBodyWalker* walker = FPSWalkerComponent;
-    const WeaponBehavior* w = WeaponBehaviorComponent;
+    const DrawnWeapon* w = WeaponBehaviorComponent;
     const float now = Now();
     PhysicsWorld* world = PhysicsWorld::Of(scene());
     const bool useDown = in && in->useHold;
@@ -565,20 +565,19 @@ void FPSPlayer::UseRayStep() {
 }
 
 void FPSPlayer::Update() {
-    if (PlayerWeaponsComponent)
-        WeaponBehaviorComponent = PlayerWeaponsComponent->CurrentWeaponBehaviorComponent;
+    if (PlayerWeaponsComponent) WeaponBehaviorComponent = PlayerWeaponsComponent->drawnWeapon();
     const bool wasZoomed = zoomed;
 
     BulletTimeStep();
     if (IronsightsComponent) {
         switch (IronsightsComponent->zoomMode) {
-            case Ironsights::zoomType::hold:
+            case WeaponSights::zoomType::hold:
                 zoomDelay = 0.0f;
                 break;
-            case Ironsights::zoomType::toggle:
+            case WeaponSights::zoomType::toggle:
                 zoomDelay = 999.0f;
                 break;
-            case Ironsights::zoomType::both:
+            case WeaponSights::zoomType::both:
                 zoomDelay = 0.4f;
                 break;
         }
@@ -596,7 +595,7 @@ void FPSPlayer::Update() {
 }
 
 void FPSPlayer::PlaceCrosshair() {
-    const WeaponBehavior* w = WeaponBehaviorComponent;
+    const DrawnWeapon* w = WeaponBehaviorComponent;
     glm::vec2 point{0.5f, 0.5f};
     Camera* camera =
         mainCamTransform ? mainCamTransform->gameObject().GetComponent<Camera>() : nullptr;

@@ -14,23 +14,22 @@
 class AudioSource;
 class CameraControl;
 class Collider;
+class DrawnWeapon;
 class FPSRigidBodyWalker;
 class GameObject;
 class HealthText;
 class Image;
 class InputControl;
-class Ironsights;
 class LevelLoadFade;
 class MeterText;
 class NPCRegistry;
 class PainFade;
-class PlayerWeapons;
 class SmoothMouseLook;
 class Sprite;
 class Transform;
-class WeaponBehavior;
-class WeaponEffects;
 class WeaponPivot;
+class WeaponSet;
+class WeaponSights;
 class WorldRecenter;
 
 class FPSPlayer : public Component, public PlayerVitals {
@@ -129,16 +128,15 @@ class FPSPlayer : public Component, public PlayerVitals {
     // References, found at start (the scene may set them first)
     Transform* mainCamTransform = nullptr;
     Transform* myTransform = nullptr;
-    Ironsights* IronsightsComponent = nullptr;
+    WeaponSights* IronsightsComponent = nullptr;
     InputControl* InputComponent = nullptr;
     FPSRigidBodyWalker* FPSWalkerComponent = nullptr;
     WorldRecenter* WorldRecenterComponent = nullptr;
     SmoothMouseLook* MouseLookComponent = nullptr;
     CameraControl* CameraControlComponent = nullptr;
     GameObject* weaponObj = nullptr;
-    WeaponEffects* WeaponEffectsComponent = nullptr;
-    PlayerWeapons* PlayerWeaponsComponent = nullptr;
-    WeaponBehavior* WeaponBehaviorComponent = nullptr;  // the drawn weapon, refreshed each frame
+    WeaponSet* PlayerWeaponsComponent = nullptr;
+    DrawnWeapon* WeaponBehaviorComponent = nullptr;  // the drawn weapon, refreshed each frame
     WeaponPivot* WeaponPivotComponent = nullptr;
     GameObject* painFadeObj = nullptr;
     PainFade* PainFadeComponent = nullptr;

@@ -15,15 +15,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/combat/player/CameraControl.h"
+#include "game/combat/player/DrawnWeapon.h"
 #include "game/combat/player/FPSPlayer.h"
 #include "game/combat/player/Footsteps.h"
 #include "game/combat/player/InputControl.h"
 #include "game/combat/player/MovingPlatform.h"
 #include "game/combat/player/SmoothMouseLook.h"
 #include "game/combat/player/WeaponPivot.h"
-#include "game/combat/weapons/Ironsights.h"
-#include "game/combat/weapons/PlayerWeapons.h"
-#include "game/combat/weapons/WeaponBehavior.h"
+#include "game/combat/player/WeaponSet.h"
 
 // The movement's view of the scene: casts against clipMask that skip triggers (the player's
 // own colliders sit on layers the mask leaves out), and the body's velocity and pushes.
@@ -183,7 +182,7 @@ MoveCommand FPSRigidBodyWalker::BuildCommand() const {
         c.zoomed = p->zoomed;
         c.restarting = p->restarting;
         c.invulnerable = p->invulnerable;
-        if (const WeaponBehavior* w = p->WeaponBehaviorComponent) {
+        if (const DrawnWeapon* w = p->WeaponBehaviorComponent) {
             c.hasWeapon = true;
             c.canZoom = w->canZoom;
             c.canJumpZoom = w->canJumpZoom;
@@ -259,7 +258,7 @@ void FPSRigidBodyWalker::Handle(const MoveEvents& ev) {
     if (ev.unzoom && FPSPlayerComponent) FPSPlayerComponent->zoomed = false;
     if (ev.weaponLowered) {
         if (FPSPlayerComponent)
-            if (PlayerWeapons* weapons = FPSPlayerComponent->PlayerWeaponsComponent) {
+            if (WeaponSet* weapons = FPSPlayerComponent->PlayerWeaponsComponent) {
                 weapons->pullGrenadeState = false;
                 weapons->offhandThrowActive = false;
                 weapons->grenadeThrownState = false;

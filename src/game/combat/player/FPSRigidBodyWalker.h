@@ -15,6 +15,7 @@
 class Animator;
 class CameraControl;
 class CapsuleCollider;
+class DrawnWeapon;
 class Footsteps;
 class FPSPlayer;
 class GameObject;
@@ -22,7 +23,6 @@ class InputControl;
 class Rigidbody;
 class SmoothMouseLook;
 class SphereCollider;
-class WeaponBehavior;
 
 class FPSRigidBodyWalker : public Component,
                            public WalkerSettings,
@@ -44,7 +44,7 @@ class FPSRigidBodyWalker : public Component,
     Footsteps* FootstepsComponent = nullptr;
     CameraControl* CameraControlComponent = nullptr;
     Animator* CameraAnimatorComponent = nullptr;
-    WeaponBehavior* WeaponBehaviorComponent = nullptr;  // the drawn weapon, each physics step
+    DrawnWeapon* WeaponBehaviorComponent = nullptr;  // the drawn weapon, each physics step
     Transform* myTransform = nullptr;
     Transform* mainCamTransform = nullptr;
     AudioClipPtr landfx;  // landing sound for the ground under the body

@@ -9,10 +9,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/combat/common/PlayerVitals.h"
 #include "game/combat/npc/AI.h"
 #include "game/combat/npc/CharacterDamage.h"
 #include "game/combat/npc/LocationDamage.h"
-#include "game/combat/player/FPSPlayer.h"
 #include "game/combat/props/PropDamage.h"
 
 namespace {
@@ -75,7 +75,7 @@ BlastResult Apply(Scene& scene, const Blast& blast) {
     world->OverlapSphere(blast.centre, blast.searchRadius, found, blast.blastMask,
                          QueryTriggerInteraction::Ignore);
 
-    std::vector<Hit<FPSPlayer>> players;
+    std::vector<Hit<PlayerVitals>> players;
     std::vector<Hit<CharacterDamage>> npcs;
     std::vector<Hit<GameObject>> props;
     std::vector<Rigidbody*> bodies;
@@ -92,7 +92,7 @@ BlastResult Apply(Scene& scene, const Blast& blast) {
         if (damage < 1.0f) continue;
         switch (c->gameObject().layer()) {
             case kPlayerLayer:
-                Keep(players, c->gameObject().GetComponentInParent<FPSPlayer>(), damage);
+                Keep(players, c->gameObject().GetComponentInParent<PlayerVitals>(), damage);
                 break;
             case kNpcLayer:
                 Keep(npcs, NpcOf(*c), damage);

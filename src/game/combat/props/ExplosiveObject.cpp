@@ -9,10 +9,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Slider.h"
+#include "game/combat/common/PlayerArms.h"
+#include "game/combat/common/ShotEffects.h"
 #include "game/combat/npc/VexObjectPool.h"
-#include "game/combat/player/FPSPlayer.h"
 #include "game/combat/props/BlastDamage.h"
-#include "game/combat/weapons/WeaponEffects.h"
 #include "game/state/GlobalConstant.h"
 
 namespace {
@@ -21,8 +21,8 @@ constexpr float kSoundPoll = 0.2f;  // s between checks that the explosion sound
 
 void ExplosiveObject::Start() {
     if (!WeaponEffectsComponent)
-        if (FPSPlayer* player = scene().FindObjectOfType<FPSPlayer>())
-            WeaponEffectsComponent = player->WeaponEffectsComponent;
+        if (PlayerArms* arms = scene().FindObjectOfType<PlayerArms>())
+            WeaponEffectsComponent = arms->shotEffects();
     myTransform = &transform();
     initialHitPoints = hitPoints;
     if (!aSource) aSource = GetComponent<AudioSource>();

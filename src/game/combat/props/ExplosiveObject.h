@@ -17,11 +17,11 @@
 class AudioSource;
 class GameObject;
 class Slider;
-class WeaponEffects;
+class ShotEffects;
 
 class ExplosiveObject : public Component, public DamageReceiver {
   public:
-    WeaponEffects* WeaponEffectsComponent = nullptr;  // the player's; draws the explosion
+    ShotEffects* WeaponEffectsComponent = nullptr;  // the player's; draws the explosion
     float hitPoints = 100.0f;
     float initialHitPoints = 100.0f;  // copy taken at start; restored when a pooled copy resets
     float explosionDamage = 200.0f;   // at the centre

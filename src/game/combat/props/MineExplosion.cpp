@@ -13,9 +13,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/combat/player/FPSPlayer.h"
+#include "game/combat/common/PlayerArms.h"
+#include "game/combat/common/ShotEffects.h"
 #include "game/combat/props/BlastDamage.h"
-#include "game/combat/weapons/WeaponEffects.h"
 
 namespace {
 constexpr float kSoundPoll = 0.5f;    // s between checks that the sound has ended
@@ -41,8 +41,8 @@ void MineExplosion::FindPair() {
 
 void MineExplosion::Start() {
     if (!WeaponEffectsComponent)
-        if (FPSPlayer* player = scene().FindObjectOfType<FPSPlayer>())
-            WeaponEffectsComponent = player->WeaponEffectsComponent;
+        if (PlayerArms* arms = scene().FindObjectOfType<PlayerArms>())
+            WeaponEffectsComponent = arms->shotEffects();
     myTransform = &transform();
     FindPair();
     if (isRadiusCollider) return;

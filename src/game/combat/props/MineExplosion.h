@@ -15,11 +15,11 @@
 #include "game/combat/common/DamageReceiver.h"
 
 class AudioSource;
-class WeaponEffects;
+class ShotEffects;
 
 class MineExplosion : public Component, public DamageReceiver {
   public:
-    WeaponEffects* WeaponEffectsComponent = nullptr;
+    ShotEffects* WeaponEffectsComponent = nullptr;
     float explosionDamage = 200.0f;  // to every body hit, whatever its distance
     float damageDelay = 0.2f;
     float blastForce = 15.0f;

@@ -34,7 +34,8 @@ void Ironsights::FindReferences() {
     if (FPSPlayerComponent) {
         if (!MouseLookComponent) MouseLookComponent = FPSPlayerComponent->MouseLookComponent;
         if (!PlayerWeaponsComponent)
-            PlayerWeaponsComponent = FPSPlayerComponent->PlayerWeaponsComponent;
+            PlayerWeaponsComponent =
+                dynamic_cast<PlayerWeapons*>(FPSPlayerComponent->PlayerWeaponsComponent);
         if (!mainCamera && FPSPlayerComponent->mainCamTransform)
             mainCamera = FPSPlayerComponent->mainCamTransform->gameObject().GetComponent<Camera>();
     }

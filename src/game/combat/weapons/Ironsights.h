@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "game/combat/player/WeaponSights.h"
 
 class AudioSource;
 class Camera;
@@ -18,20 +19,16 @@ class FPSRigidBodyWalker;
 class PlayerWeapons;
 class SmoothMouseLook;
 class WeaponBehavior;
-class WeaponPivot;
 
-class Ironsights : public Component {
+class Ironsights : public Component, public WeaponSights {
   public:
-    enum class zoomType { hold = 0, toggle = 1, both = 2 };
-
-    zoomType zoomMode = zoomType::both;  // how the zoom button behaves
-    bool reloading = false;              // a reload is under way
-    float switchMove = 0.0f;             // vertical dip of the weapon during a switch, metres
-    float defaultFov = 75.0f;            // field of view at the hip
-    float sprintFov = 85.0f;             // field of view while sprinting
-    float nextFov = 75.0f;               // field of view the camera is heading for
-    float FovSmoothSpeed = 0.15f;        // smoothing time of the field of view
-    float weaponCamFovDiff = 20.0f;      // the weapon camera is this much narrower
+    // zoomMode, reloading and WeaponPivotComponent are declared in WeaponSights.
+    float switchMove = 0.0f;         // vertical dip of the weapon during a switch, metres
+    float defaultFov = 75.0f;        // field of view at the hip
+    float sprintFov = 85.0f;         // field of view while sprinting
+    float nextFov = 75.0f;           // field of view the camera is heading for
+    float FovSmoothSpeed = 0.15f;    // smoothing time of the field of view
+    float weaponCamFovDiff = 20.0f;  // the weapon camera is this much narrower
     float yDampSpeed = 0.15f, zDampSpeed = 0.1f;  // smoothing times of the weapon's place
     bool zoomed = false;                          // the view counts as zoomed this frame
     bool zoomSfxState = false;                    // the sights-up sound of this zoom has played
@@ -40,7 +37,6 @@ class Ironsights : public Component {
           pronePositionBob = 1.0f, zoomPositionBob = 1.0f;
     float crouchYPosition = -0.02f, walkYPosition = 0.0f, strafeSideZoom = 0.0f;
 
-    WeaponPivot* WeaponPivotComponent = nullptr;  // the weapon pivot (jump and land animations)
     FPSPlayer* FPSPlayerComponent = nullptr;
     FPSRigidBodyWalker* FPSWalkerComponent = nullptr;
     SmoothMouseLook* MouseLookComponent = nullptr;

@@ -146,8 +146,6 @@ void PlayerWeapons::FindReferences() {
             mainCamTransform->parent()->gameObject().GetComponent<SmoothMouseLook>();
     if (!CameraAnimatorComponent && mainCamTransform)
         CameraAnimatorComponent = mainCamTransform->gameObject().GetComponent<Animator>();
-    if (FPSPlayerComponent && !FPSPlayerComponent->WeaponEffectsComponent)
-        FPSPlayerComponent->WeaponEffectsComponent = GetComponent<WeaponEffects>();
 }
 
 void PlayerWeapons::Start() {
@@ -395,6 +393,10 @@ void PlayerWeapons::AudioPauseStep() {
 }
 
 HeldWeapon* PlayerWeapons::heldWeapon() const {
+    return CurrentWeaponBehaviorComponent;
+}
+
+DrawnWeapon* PlayerWeapons::drawnWeapon() const {
     return CurrentWeaponBehaviorComponent;
 }
 

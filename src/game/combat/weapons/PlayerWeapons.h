@@ -8,12 +8,14 @@
 // optional "Weapon/Camera" (weapon camera under the main camera), "Weapon/C4" (the charge in
 // hand) and "Weapon/AmmoHud" (the two ammunition readouts). Missing templates are skipped.
 //
-// Times are game seconds.
+// Times are game seconds. The switch and off-hand grenade flags the player's rig reads are
+// declared in WeaponSet.
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "game/combat/common/PlayerArms.h"
+#include "game/combat/player/WeaponSet.h"
 
 class AmmoText;
 class Animator;
@@ -27,7 +29,7 @@ class Ironsights;
 class SmoothMouseLook;
 class WeaponBehavior;
 
-class PlayerWeapons : public Component, public PlayerArms {
+class PlayerWeapons : public Component, public PlayerArms, public WeaponSet {
   public:
     static constexpr float kSwitchWindow = 0.87f;        // s during which no switch is accepted
     static constexpr float kSprintSwitchWindow = 0.44f;  // s of a sprint transition
@@ -44,6 +46,7 @@ class PlayerWeapons : public Component, public PlayerArms {
     WeaponBehavior* CurrentWeaponBehaviorComponent = nullptr;  // the drawn weapon
     HeldWeapon* heldWeapon() const override;
     ShotEffects* shotEffects() const override;
+    DrawnWeapon* drawnWeapon() const override;
     int grenadeWeapon = 0;   // slot of the selected grenade
     int currentGrenade = 0;  // its grenadeOrder entry
     WeaponBehavior* GrenadeWeaponBehaviorComponent = nullptr;
@@ -51,15 +54,11 @@ class PlayerWeapons : public Component, public PlayerArms {
     int temp = 0;  // list position of the last next-weapon step (starts at the selected gun)
 
     float switchTime = -16.0f;  // time of the last switch
-    bool switching = false;     // a switch is under way
     float sprintSwitchTime = -16.0f;
     bool sprintSwitching = false;
     bool displayingGrenade = false;  // a grenade is shown after the next-grenade command
     float grenDisplayTime = -16.0f;
     int prevWepToGrenIndex = 0;        // slot to return to after a grenade
-    bool pullGrenadeState = false;     // an off-hand grenade is pulled (its button is held)
-    bool grenadeThrownState = false;   // the off-hand grenade was thrown
-    bool offhandThrowActive = false;   // an off-hand throw is running
     bool dropWeapon = false;           // a drop asks the next-weapon rule for a new weapon
     bool deadDropped = false;          // the weapon was dropped on death
     bool cameraToggleState = false;    // the view was toggled; redraw the current weapon

@@ -7,7 +7,8 @@
 // receivers. Refilling the magazine lives in WeaponBehaviorReload.cpp.
 //
 // Times are seconds of game time unless the audio clock (Time::dspTime) is named; distances
-// metres; angles degrees.
+// metres; angles degrees. What the player's rig reads (magazine, block, zoom gates, aim line)
+// is declared in DrawnWeapon.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -16,6 +17,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "game/combat/common/HeldWeapon.h"
+#include "game/combat/player/DrawnWeapon.h"
 
 class Animator;
 class AudioSource;
@@ -30,7 +32,7 @@ class SmoothMouseLook;
 class WeaponEffects;
 struct RaycastHit;
 
-class WeaponBehavior : public Component, public HeldWeapon {
+class WeaponBehavior : public Component, public HeldWeapon, public DrawnWeapon {
   public:
     // Identity and inventory
     int weaponNumber = 0;           // slot in PlayerWeapons.weaponOrder, set when the list starts
@@ -39,7 +41,6 @@ class WeaponBehavior : public Component, public HeldWeapon {
     bool droppable = true;          // can be thrown into the world
     bool addsToTotalWeaps = true;   // counts toward PlayerWeapons.totalWeapons
     bool dropWillDupe = false;      // dropping would leave a copy behind: never dropped
-    bool unarmed = false;           // the empty-hands weapon: no ammunition, no firing
     bool doubleGun = false;         // alternates the "Fire" and "Fire2" animations
     bool isFire2 = false;           // the next shot plays "Fire2"
     bool verticalWeapon = false;    // switched with the deeper dip
@@ -51,9 +52,6 @@ class WeaponBehavior : public Component, public HeldWeapon {
 
     // Ammunition
     int ammo = 150;                // reserve rounds (clamped to 0..maxAmmo at start)
-    int bulletsLeft = 0;           // rounds in the magazine (clamped to 0..bulletsPerClip)
-    int bulletsPerClip = 30;       // magazine size
-    int bulletsToReload = 50;      // rounds per reload step; below bulletsPerClip: shell by shell
     int maxAmmo = 999;             // reserve cap
     bool doReload = true;          // magazine weapon; false: each shot takes one round of ammo
     bool nonReloadWeapon = false;  // neither magazine nor reserve; kept visible at 0 rounds
@@ -74,7 +72,6 @@ class WeaponBehavior : public Component, public HeldWeapon {
     bool silentShots = false;     // a silenced weapon: soldiers do not hear its shots
 
     // Rate of fire and fire modes
-    float fireRate = 0.097f;    // seconds between shots
     bool semiAuto = false;      // one shot per press
     bool semiState = false;     // the press has been used
     bool burstFire = false;     // a press fires burstShots rounds
@@ -84,11 +81,9 @@ class WeaponBehavior : public Component, public HeldWeapon {
     int burstShotsFired = 0;
     bool burstHold = false;  // the trigger is still held after a burst
     bool fireModeSelectable = false;
-    bool fireModeState = false;     // the fire-mode press is latched until released
-    bool canShoot = true;           // in firing pose (not lowered for sprinting or hiding)
-    bool shooting = false;          // fired within the last 0.2 s
-    float shootStartTime = -16.0f;  // time of the last shot
-    bool disableFiring = false;     // no firing in third-person view
+    bool fireModeState = false;  // the fire-mode press is latched until released
+    bool canShoot = true;        // in firing pose (not lowered for sprinting or hiding)
+    bool disableFiring = false;  // no firing in third-person view
     bool fireableUnderwater = true;
     bool cantFireState = false;   // the empty click of this press has played
     bool waterFireState = false;  // the underwater refusal click has played
@@ -151,8 +146,6 @@ class WeaponBehavior : public Component, public HeldWeapon {
     float fuseTime = 2.0f;  // grenade fuse before cooking
 
     // Melee
-    float meleeSwingDelay = 0.0f;  // non-zero: swings instead of shooting
-    bool meleeActive = false;      // an off-hand melee attack is running
     float lastMeleeTime = -16.0f;
     float meleeAttackTime = 0.3f;
     float offhandMeleeDamage = 100.0f;
@@ -161,24 +154,15 @@ class WeaponBehavior : public Component, public HeldWeapon {
     bool allowDownwardMelee = false;
     bool swingSide = false;  // alternates left and right swings
 
-    // Zoom and block, read by the player's damage and zoom code
-    bool canZoom = true;           // the zoom button aims down the sights
-    bool canJumpZoom = false;      // a jump is allowed while aiming
+    // Zoom and block (the block rules are in DrawnWeapon)
     float zoomSensitivity = 0.5f;  // look sensitivity factor while aiming
     float zoomFOV = 55.0f;         // field of view while aiming, degrees
     float zoomFOVTp = 0.0f;        // third-person zoom view (0: zoomFOV)
     float zoomFOVDz = 55.0f;       // zoom view while aiming in the look dead zone
-    bool zoomIsBlock = false;      // aiming raises a block instead
-    float blockDefenseAmt = 0.5f;  // fraction of a blocked hit removed (0..1)
-    float blockCoverage = 0.45f;   // dot product the attacker's direction must exceed
-    bool onlyBlockMelee = false;   // only melee hits can be blocked
-    bool hitCancelsBlock = true;   // a hit ends the block (un-zooms)
     bool shootFromBlock = false;   // may fire while blocking
-    AudioClipPtr blockSound;       // played on a successful block
 
     // Crosshair rules
-    bool showAimingCrosshair = true;   // crosshair shown at the hip
-    bool showZoomedCrosshair = false;  // crosshair kept while aiming
+    bool showAimingCrosshair = true;  // crosshair shown at the hip
 
     // Weapon placement, read by Ironsights (metres in the weapon root's space)
     glm::vec3 unzoomPosition{0.0f};  // unzoomXPosition, unzoomYPosition, unzoomZPosition
@@ -199,17 +183,12 @@ class WeaponBehavior : public Component, public HeldWeapon {
     bool spawnShell = false;
 
     // Aim line, world space
-    glm::vec3 weaponLookDirection{0.0f, 0.0f, 1.0f};  // unit, camera to 20 m ahead of the weapon
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};            // the current ray (not normalised)
-    glm::vec3 origin{0.0f};                           // shot origin (muzzle + shotOriginDist)
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};  // the current ray (not normalised)
 
     // Reload (WeaponBehaviorReload.cpp)
-    float reloadTime = 1.75f;            // magazine reload, or one shell step
-    float reloadLastTime = 1.2f;         // closing phase of a shell-by-shell reload
-    float reloadStartTime = -16.0f;      // start of the current reload
-    float reloadEndTime = -16.0f;        // time of the last inserted step
-    float reloadLastStartTime = -16.0f;  // start of that closing phase
-    bool lastReload = false;             // the closing phase is running
+    float reloadTime = 1.75f;        // magazine reload, or one shell step
+    float reloadStartTime = -16.0f;  // start of the current reload
+    float reloadEndTime = -16.0f;    // time of the last inserted step
     int bulletsNeeded = 0;
     int bulletsReloaded = 0;
     bool sprintReloadState = false;  // the player started this reload (button or sprint)
@@ -251,13 +230,13 @@ class WeaponBehavior : public Component, public HeldWeapon {
     // Camera recoil of one shot and the look component's climb.
     void WeaponKick();
     // Aborts a grenade or bow pull; neutralAnim returns the model to its neutral pose.
-    void CancelWeaponPull(bool neutralAnim = false);
+    void CancelWeaponPull(bool neutralAnim = false) override;
     // Schedules the shot sound on the two alternating sources.
     void PlayerAltAutoFireSources(double playTime);
 
     // Reload: the timed sequence, and the start the walker asks for when sprinting begins.
     Sequence Reload();
-    bool CheckForReload();
+    bool CheckForReload() override;
     // Ends a running reload at once (switches and shots); shell bookkeeping goes back to rest.
     void AbortReload(bool neutralAnim);
 
@@ -276,6 +255,9 @@ class WeaponBehavior : public Component, public HeldWeapon {
 
   private:
     void FindReferences();
+    bool GateOpen(float now, bool melee);
+    bool ClockAllows(float now);
+    void PlayShotSound(bool melee);
     void TriggerHandling(bool fireHeld);
     void FireOnReleaseStep(bool held);
     void OffhandMeleeStep();

@@ -82,7 +82,7 @@ class WeaponEffects : public Component, public ShotEffects {
     void BulletMarks(const RaycastHit& hit, bool meleeAttack);
     void BulletTracers(const glm::vec3& direction, const glm::vec3& position, float tracerDist,
                        float tracerDistSwim, bool isPlayer);
-    void ExplosionEffect(const glm::vec3& position);
+    void ExplosionEffect(const glm::vec3& position) override;
     void EmitRotatedParticle(ParticleSystem& partSysToRotate, const glm::vec3& direction);
 
     int liveMarks() const;    // marks out on surfaces now
