@@ -77,3 +77,17 @@ function(bl_fuzz_target name)
       COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
   endif()
 endfunction()
+
+# bl_embed_text(TARGET FILE HEADER NAME): the text of FILE (a shipped data file) as the constant
+# NAME in the generated header HEADER (included as "HEADER"), made when the build is configured
+# and made again when the file changes. A reader's built-in fallback is the shipped file itself,
+# so the content has one source.
+function(bl_embed_text target file header name)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(READ ${file} BL_EMBEDDED_TEXT)
+  set(BL_EMBEDDED_NAME ${name})
+  get_filename_component(BL_EMBEDDED_FILE ${file} NAME)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/EmbeddedText.h.in
+    ${CMAKE_CURRENT_BINARY_DIR}/generated/${header} @ONLY)
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
+endfunction()

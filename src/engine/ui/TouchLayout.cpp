@@ -9,24 +9,12 @@
 #include "engine/core/ContentFolder.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/ui/BuiltInTouchLayout.h"
 #include "engine/ui/Input.h"
 
 using nlohmann::json;
 
 namespace {
-TouchControlSpec Button(std::string name, std::string button, std::string label, glm::vec2 position,
-                        float size) {
-    TouchControlSpec s;
-    s.kind = TouchControlSpec::Kind::Button;
-    s.name = std::move(name);
-    s.button = std::move(button);
-    s.label = std::move(label);
-    s.anchor = {1.0f, 1.0f};
-    s.position = position;
-    s.size = glm::vec2(size);
-    return s;
-}
-
 // Thrown only inside this file while one entry is read; the entry then falls back.
 struct BadEntry {
     std::string reason;
@@ -178,7 +166,11 @@ void ReadList(const json& root, const char* key, const std::vector<TouchControlS
             start.hidden = false;
             start.input = true;
             start.size = glm::vec2(100.0f);
-            if (!stick) start.kind = TouchControlSpec::Kind::Button;
+            if (!stick) {
+                start.kind = TouchControlSpec::Kind::Button;
+                start.axisX.clear();  // a look zone gets the mouse axes unless it names others
+                start.axisY.clear();
+            }
         }
         try {
             out.push_back(ReadEntry(list[i], start, stick));
@@ -196,58 +188,21 @@ void ReadList(const json& root, const char* key, const std::vector<TouchControlS
 }
 }  // namespace
 
-TouchLayout TouchLayout::Defaults(const std::string& mode) {
+namespace {
+// The mode's switches with no sticks or zones: what the built-in layout is read onto.
+TouchLayout Bare(const std::string& mode) {
     TouchLayout l;
     l.mode = mode == "phone" ? "phone" : "desktop";
     l.shown = l.input = l.mode == "phone";
-
-    TouchControlSpec move;
-    move.kind = TouchControlSpec::Kind::Stick;
-    move.name = "Move";
-    move.axisX = "Joystick Move X";
-    move.axisY = "Joystick Move Y";
-    move.radius = 95.0f;
-    move.stretch = true;
-    move.area = {0.0f, 0.3f, 0.42f, 1.0f};
-    move.rest = {0.42f, 0.62f};
-    l.sticks.push_back(move);
-
-    TouchControlSpec look;
-    look.kind = TouchControlSpec::Kind::Look;
-    look.name = "Look";
-    look.axisX = "Mouse X";
-    look.axisY = "Mouse Y";
-    look.stretch = true;
-    look.area = {0.45f, 0.0f, 1.0f, 1.0f};
-    look.hidden = true;
-    l.zones.push_back(look);
-    // Zones 1-6 are the action buttons that planting switches off.
-    l.zones.push_back(Button("Fire", "Fire", "FIRE", {-50, -60}, 170));
-    l.zones.push_back(Button("Jump", "Jump", "JUMP", {-245, -40}, 110));
-    l.zones.push_back(Button("Crouch", "Crouch", "CROUCH", {-375, -30}, 100));
-    l.zones.push_back(Button("Reload", "Reload", "RELOAD", {-235, -170}, 100));
-    l.zones.push_back(Button("Zoom", "Zoom", "AIM", {-60, -250}, 110));
-    l.zones.push_back(Button("Grenade", "Throw Grenade", "GRENADE", {-200, -300}, 100));
-    TouchControlSpec weapon = Button("Weapon", "Select Next Weapon", "WEAPON", {-190, 20}, 0);
-    weapon.anchor = {1.0f, 0.0f};
-    weapon.size = {150.0f, 70.0f};
-    weapon.circle = false;
-    l.zones.push_back(weapon);
-    TouchControlSpec heal = Button("Heal", "HealthRecover", "HEAL", {40, -70}, 100);
-    heal.anchor = {0.0f, 0.5f};
-    l.zones.push_back(heal);
-    TouchControlSpec sprint = Button("Sprint", "Sprint", "RUN", {40, 60}, 100);
-    sprint.anchor = {0.0f, 0.5f};
-    l.zones.push_back(sprint);
     return l;
 }
 
-TouchLayout TouchLayout::Parse(const std::string& text, const std::string& file,
-                               const std::string& mode) {
-    TouchLayout l = Defaults(mode);
+// Reads a layout file onto l; an entry with a fault becomes defaults' entry at its index.
+TouchLayout ReadOnto(TouchLayout l, const TouchLayout& defaults, const std::string& text,
+                     const std::string& file) {
     JsonReport report(file);
     const std::optional<json> doc = JsonText::Parse(text, report);
-    if (!doc) return l;  // the default touch layout
+    if (!doc) return l;
     const json& root = *doc;
     if (!root.is_object()) {
         report.Fault("/", "expected an object; using the default touch layout");
@@ -270,10 +225,21 @@ TouchLayout TouchLayout::Parse(const std::string& text, const std::string& file,
             Log::Error("{}: /layouts: expected an object; using the defaults", file);
         }
     }
-    const TouchLayout defaults = Defaults(mode);
     ReadList(root, "sticks", defaults.sticks, l.sticks, file);
     ReadList(root, "zones", defaults.zones, l.zones, file);
     return l;
+}
+}  // namespace
+
+TouchLayout TouchLayout::Defaults(const std::string& mode) {
+    const TouchLayout bare = Bare(mode);
+    return ReadOnto(bare, bare, kBuiltInTouchLayout, "built-in touch_layout.json");
+}
+
+TouchLayout TouchLayout::Parse(const std::string& text, const std::string& file,
+                               const std::string& mode) {
+    const TouchLayout defaults = Defaults(mode);
+    return ReadOnto(defaults, defaults, text, file);
 }
 
 TouchLayout TouchLayout::Load(const std::string& path, const std::string& mode) {

@@ -1,8 +1,10 @@
 #pragma once
 // The touch kit's layout: which sticks and zones exist, where, and what they deliver. Read from
-// data/input/touch_layout.json; built-in defaults cover every entry. An entry with an unknown
-// name or a bad value is logged (file, entry, reason) and replaced by the default entry at the
-// same index, so indices keep their meaning (the game switches zones by index).
+// data/input/touch_layout.json; the built-in layout is that file as shipped, embedded when the
+// build is configured. An entry with an unknown name or a bad value is logged (file, entry,
+// reason) and replaced by the built-in entry at the same index, so indices keep their meaning
+// (the game switches zones by index). An entry beyond the built-in ones falls back to a hidden,
+// inert placeholder.
 //
 // File shape:
 //   { "layouts": { "phone": {"shown": true, "input": true}, "desktop": {...} },
@@ -42,6 +44,7 @@ struct TouchLayout {
     std::vector<TouchControlSpec> sticks;
     std::vector<TouchControlSpec> zones;
 
+    // The built-in layout (the shipped file) for "phone" or "desktop".
     static TouchLayout Defaults(const std::string& mode);
     // A missing or unreadable file logs and gives the defaults.
     static TouchLayout Load(const std::string& path, const std::string& mode);

@@ -201,15 +201,19 @@ TEST_F(TouchKitTest, a_bad_layout_entry_logs_once_and_keeps_its_default) {
     EXPECT_EQ(log.Count("touch_layout.json: /zones/0: stretch must be a number from"), 1u);
 }
 
-TEST_F(TouchKitTest, the_shipped_layout_matches_the_built_in_defaults) {
+TEST_F(TouchKitTest, the_built_in_layout_is_the_shipped_file_and_reads_without_a_fault) {
     Log::Capture log;
+    const TouchLayout phone = TouchLayout::Defaults("phone");
+    const TouchLayout desktop = TouchLayout::Defaults("desktop");
     const TouchLayout file = TouchLayout::Load(TouchController::kDefaultLayout, "phone");
-    const TouchLayout builtIn = TouchLayout::Defaults("phone");
     EXPECT_EQ(log.Lines().size(), 0u);
-    ASSERT_EQ(file.zones.size(), builtIn.zones.size());
+    EXPECT_TRUE(phone.shown && phone.input);
+    EXPECT_FALSE(desktop.shown || desktop.input);
+    ASSERT_FALSE(phone.sticks.empty());
+    ASSERT_EQ(file.zones.size(), phone.zones.size());
     for (size_t i = 0; i < file.zones.size(); ++i) {
-        EXPECT_EQ(file.zones[i].name, builtIn.zones[i].name);
-        EXPECT_EQ(file.zones[i].button, builtIn.zones[i].button);
-        EXPECT_EQ(file.zones[i].hidden, builtIn.zones[i].hidden);
+        EXPECT_EQ(file.zones[i].name, phone.zones[i].name);
+        EXPECT_EQ(file.zones[i].button, phone.zones[i].button);
+        EXPECT_EQ(file.zones[i].position, phone.zones[i].position);
     }
 }

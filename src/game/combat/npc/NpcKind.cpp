@@ -9,6 +9,7 @@
 #include "engine/core/JsonObject.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "game/combat/npc/BuiltInNpcs.h"
 
 namespace {
 using json = nlohmann::json;
@@ -22,6 +23,11 @@ bool& Loaded() {
     return loaded;
 }
 
+// Every kind there is; the tuning of each comes from the kinds file.
+constexpr const char* kKindNames[] = {"rifleman", "heavy_gunner", "marksman",
+                                      "officer",  "paratrooper",  "partner"};
+
+// The values of a field a kind's entry leaves out.
 NpcKind Base(std::string name) {
     NpcKind k;
     k.name = std::move(name);
@@ -181,111 +187,12 @@ void ReadKind(KindReader& r, NpcKind& k) {
         k.walkSpeed = k.runSpeed;
     }
 }
-}  // namespace
 
-std::vector<NpcKind> NpcKinds::BuiltIn() {
-    std::vector<NpcKind> out;
-
-    NpcKind rifleman = Base("rifleman");
-    rifleman.burstShots = 3;
-    rifleman.randomShots = 3;
-    out.push_back(rifleman);
-
-    NpcKind heavy = Base("heavy_gunner");
-    heavy.hitPoints = 200.0f;
-    heavy.runSpeed = 3.5f;
-    heavy.walkSpeed = 1.2f;
-    heavy.shootRange = 18.0f;
-    heavy.damage = 4.0f;
-    heavy.inaccuracy = 0.9f;
-    heavy.fireRate = 0.08f;
-    heavy.burstShots = 6;
-    heavy.randomShots = 5;
-    heavy.fireSound = "sounds/gun_machinegun.wav";
-    heavy.chestMultiplier = 0.8f;
-    heavy.look.uniform = {0.22f, 0.24f, 0.20f};
-    heavy.look.gear = {0.10f, 0.10f, 0.10f};
-    heavy.look.scale = 1.15f;
-    heavy.look.gun = "machinegun";
-    out.push_back(heavy);
-
-    NpcKind marksman = Base("marksman");
-    marksman.hitPoints = 80.0f;
-    marksman.shootRange = 40.0f;
-    marksman.attackRange = 55.0f;
-    marksman.listenRange = 35.0f;
-    marksman.shootAngle = 1.5f;
-    marksman.delayShootTime = 0.9f;
-    marksman.shotDuration = 1.5f;
-    marksman.damage = 18.0f;
-    marksman.inaccuracy = 0.08f;
-    marksman.fireRate = 1.2f;
-    marksman.fireSound = "sounds/gun_sniper.wav";
-    marksman.look.uniform = {0.30f, 0.34f, 0.18f};
-    marksman.look.headgear = "hood";
-    marksman.look.gun = "sniper";
-    out.push_back(marksman);
-
-    NpcKind officer = Base("officer");
-    officer.hitPoints = 120.0f;
-    officer.shootRange = 12.0f;
-    officer.damage = 7.0f;
-    officer.burstShots = 1;
-    officer.randomShots = 2;
-    officer.fireRate = 0.25f;
-    officer.fireSound = "sounds/gun_pistol.wav";
-    officer.ragdoll = false;
-    officer.sloMoDeathChance = 0.25f;
-    officer.look.uniform = {0.35f, 0.35f, 0.38f};
-    officer.look.gear = {0.12f, 0.10f, 0.08f};
-    officer.look.headgear = "cap";
-    officer.look.gun = "pistol";
-    out.push_back(officer);
-
-    NpcKind para = Base("paratrooper");
-    para.runSpeed = 5.0f;
-    para.damage = 4.0f;
-    para.fireRate = 0.07f;
-    para.burstShots = 4;
-    para.randomShots = 3;
-    para.fireSound = "sounds/gun_smg.wav";
-    para.look.uniform = {0.45f, 0.40f, 0.28f};
-    para.look.headgear = "beret";
-    para.look.gun = "smg";
-    out.push_back(para);
-
-    NpcKind partner = Base("partner");
-    partner.tag = "NPC";
-    partner.faction = 1;
-    partner.hitPoints = 150.0f;
-    partner.followPlayer = true;
-    partner.followOnUse = true;
-    partner.burstShots = 3;
-    partner.randomShots = 2;
-    partner.tauntChance = 0.3f;
-    partner.look.uniform = {0.22f, 0.28f, 0.36f};
-    partner.look.gear = {0.14f, 0.16f, 0.20f};
-    partner.sounds.taunt = {};
-    partner.sounds.stay1 = "sounds/voice_stay_1.wav";
-    partner.sounds.stay2 = "sounds/voice_stay_2.wav";
-    partner.sounds.follow1 = "sounds/voice_follow_1.wav";
-    partner.sounds.follow2 = "sounds/voice_follow_2.wav";
-    partner.sounds.moveTo1 = "sounds/voice_moveto_1.wav";
-    partner.sounds.moveTo2 = "sounds/voice_moveto_2.wav";
-    partner.sounds.joke1 = "sounds/voice_joke.wav";
-    out.push_back(partner);
-    return out;
-}
-
-bool NpcKinds::LoadText(std::string_view text, std::string_view source) {
-    std::vector<NpcKind> kinds = BuiltIn();
-    Loaded() = true;
+// Reads a kinds file onto `kinds`; whether it had no fault.
+bool ReadKinds(std::string_view text, std::string_view source, std::vector<NpcKind>& kinds) {
     JsonReport report{std::string(source)};
     const std::optional<json> doc = JsonText::Parse(text, report);
-    if (!doc) {
-        Kinds() = std::move(kinds);  // every soldier keeps its built-in tuning
-        return false;
-    }
+    if (!doc) return false;
     JsonObject root(*doc, "", report);
     int format = 0;
     root.Int("format", format, Need::Required, 1, 1);
@@ -306,8 +213,27 @@ bool NpcKinds::LoadText(std::string_view text, std::string_view source) {
             ReadKind(reader, *kind);
         }
     }
-    Kinds() = std::move(kinds);
     return report.faultCount() == 0;
+}
+}  // namespace
+
+std::vector<NpcKind> NpcKinds::BuiltIn() {
+    // The shipped file, read once onto the bare kinds; a kind it leaves out keeps Base's values.
+    static const std::vector<NpcKind> builtIn = [] {
+        std::vector<NpcKind> kinds;
+        for (const char* name : kKindNames) kinds.push_back(Base(name));
+        ReadKinds(kBuiltInNpcs, "built-in npcs.json", kinds);
+        return kinds;
+    }();
+    return builtIn;
+}
+
+bool NpcKinds::LoadText(std::string_view text, std::string_view source) {
+    std::vector<NpcKind> kinds = BuiltIn();
+    Loaded() = true;
+    const bool clean = ReadKinds(text, source, kinds);
+    Kinds() = std::move(kinds);  // a fault leaves that field (or kind) at its built-in tuning
+    return clean;
 }
 
 bool NpcKinds::LoadFile(const std::string& path) {

@@ -85,6 +85,7 @@ class NpcKinds {
     // text lacks keep their built-in tuning. Returns false when anything was rejected.
     static bool LoadText(std::string_view text, std::string_view source);
     static bool LoadFile(const std::string& path);
-    // The six kinds with their built-in tuning, as if no file existed.
+    // The six kinds with the tuning of the shipped npcs.json, embedded when the build is
+    // configured: what the soldiers keep when the content folder's file is missing or unreadable.
     static std::vector<NpcKind> BuiltIn();
 };
