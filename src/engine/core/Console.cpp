@@ -24,6 +24,26 @@ std::optional<double> AsNumber(const std::string& text) {
     return v;
 }
 
+// The outcome of `expect`'s comparison lhs OP rhs: numbers compare as numbers (== and != to a
+// relative 1e-6), other text only by == and !=. Empty for an unknown operator or for an order
+// asked of text; `numeric` says which of the two it was.
+std::optional<bool> Compare(const std::string& lhs, const std::string& op, const std::string& rhs,
+                            bool& numeric) {
+    const auto l = AsNumber(lhs), r = AsNumber(rhs);
+    numeric = l && r;
+    if (!numeric) {
+        if (op == "==" || op == "!=") return (lhs == rhs) == (op == "==");
+        return std::nullopt;
+    }
+    const double tolerance = 1e-6 * std::max(1.0, std::fabs(*r));
+    if (op == "==") return std::fabs(*l - *r) <= tolerance;
+    if (op == "!=") return std::fabs(*l - *r) > tolerance;
+    if (op == "<") return *l < *r;
+    if (op == "<=") return *l <= *r;
+    if (op == ">") return *l > *r;
+    if (op == ">=") return *l >= *r;
+    return std::nullopt;
+}
 }  // namespace
 
 std::optional<int> Console::ParseInt(std::string_view text) {
@@ -288,6 +308,14 @@ void Console::Reset() {
 }
 
 void Console::RegisterBuiltins() {
+    RegisterScriptCommands();
+    RegisterValueCommands();
+    RegisterGameCommands();
+    RegisterBuiltinVars();
+}
+
+// help, echo and the waits of a script.
+void Console::RegisterScriptCommands() {
     Register("help", "help", "lists every command", [this](const Args&) {
         for (const auto& [name, cmd] : commands_)
             Print(fmt::format("{:<40} {}", cmd.usage, cmd.help));
@@ -321,6 +349,10 @@ void Console::RegisterBuiltins() {
                      },
                      *s);
              });
+}
+
+// get, set and expect on the named values.
+void Console::RegisterValueCommands() {
     Register("get", "get NAME", "prints NAME = VALUE", [this](const Args& a) {
         if (!Count(a, 1)) return Usage("get");
         auto v = GetVar(a[0]);
@@ -343,35 +375,21 @@ void Console::RegisterBuiltins() {
             auto v = GetVar(a[0]);
             if (!v) return RecordFailure(fmt::format("{}: unknown name", a[0]));
             const std::string& op = a[1];
-            auto lhs = AsNumber(*v), rhs = AsNumber(a[2]);
-            bool ok = false;
-            if (lhs && rhs) {
-                double l = *lhs, r = *rhs;
-                if (op == "==")
-                    ok = std::fabs(l - r) <= 1e-6 * std::max(1.0, std::fabs(r));
-                else if (op == "!=")
-                    ok = std::fabs(l - r) > 1e-6 * std::max(1.0, std::fabs(r));
-                else if (op == "<")
-                    ok = l < r;
-                else if (op == "<=")
-                    ok = l <= r;
-                else if (op == ">")
-                    ok = l > r;
-                else if (op == ">=")
-                    ok = l >= r;
-                else
-                    return Print(fmt::format("expect: unknown operator '{}'", op));
-            } else if (op == "==" || op == "!=") {
-                ok = (*v == a[2]) == (op == "==");
-            } else {
+            bool numeric = false;
+            const std::optional<bool> ok = Compare(*v, op, a[2], numeric);
+            if (!ok && numeric) return Print(fmt::format("expect: unknown operator '{}'", op));
+            if (!ok)
                 return RecordFailure(fmt::format("{} {} {}: not numbers ({})", a[0], op, a[2], *v));
-            }
-            if (ok) {
+            if (*ok) {
                 Print(fmt::format("expect ok: {} {} {}", a[0], op, a[2]));
             } else {
                 RecordFailure(fmt::format("{} {} {} (is {})", a[0], op, a[2], *v));
             }
         });
+}
+
+// quit and scene.
+void Console::RegisterGameCommands() {
     Register("quit", "quit [STATUS]", "ends the game with an exit status", [this](const Args& a) {
         int status = 0;
         if (!a.empty()) {
@@ -395,7 +413,10 @@ void Console::RegisterBuiltins() {
                  Print(ok ? fmt::format("loading scene {}", a[0])
                           : fmt::format("scene: no scene '{}'", a[0]));
              });
+}
 
+// The clock's and the scene's named values.
+void Console::RegisterBuiltinVars() {
     RegisterVar(
         "time.scale", [] { return fmt::format("{}", Time::timeScale); },
         [](const std::string& v) {

@@ -90,6 +90,10 @@ class Console {
 
     Console();
     void RegisterBuiltins();
+    void RegisterScriptCommands();
+    void RegisterValueCommands();
+    void RegisterGameCommands();
+    void RegisterBuiltinVars();
     struct Command {
         std::string usage;
         std::string help;

@@ -96,6 +96,8 @@ class BulletWorld {
     void AddOwn(ColliderProxy& p, BodyProxy* follow);
     void RemoveOwn(ColliderProxy& p);
     void Rebuild(BodyProxy& b);
+    void RefreshParts(BodyProxy& b, const glm::vec3& objPos, const glm::quat& objRot);
+    btCollisionShape* BuildCompound(BodyProxy& b);
     void SetKinematic(BodyProxy& b, bool kinematic);
     void PlaceInList(BodyProxy& b);
     void RemoveFromList(BodyProxy& b);

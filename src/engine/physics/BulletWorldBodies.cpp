@@ -102,25 +102,9 @@ void BulletWorld::PartPose(const BodyProxy& b, ColliderProxy& p, const glm::vec3
     p.objectOffset = inv * (p.transform->position() - objPos) + p.objectTurn * p.dims.center;
 }
 
-void BulletWorld::Rebuild(BodyProxy& b) {
-    b.dirty = false;
-    if (b.inWorld) {
-        world_->removeRigidBody(b.body.get());
-        b.inWorld = false;
-    }
-    RemoveFromList(b);
-    auto joints = b.joints;
-    for (JointProxy* j : joints) DropJoint(*j);  // their frames hang on the centre of mass
-
-    Transform& t = *b.transform;
-    const glm::vec3 objPos = t.position();
-    const glm::quat objRot = t.rotation();
-    b.scale = t.lossyScale();
-    b.layer = b.go->layer();
-    b.parent = t.parent();
-    b.depth = Depth(t);
-    b.stamp = t.changeStamp();
-
+// Each collider's layer, shape (rebuilt when its size changed) and pose on the body, and the
+// body's centre of mass: the volume-weighted centre of its solid parts.
+void BulletWorld::RefreshParts(BodyProxy& b, const glm::vec3& objPos, const glm::quat& objRot) {
     for (auto* list : {&b.parts, &b.triggers}) {
         for (ColliderProxy* p : *list) {
             p->layer = p->go->layer();
@@ -142,7 +126,11 @@ void BulletWorld::Rebuild(BodyProxy& b) {
         sum += p->objectOffset * v;
     }
     b.com = total > 0.0f ? sum / total : glm::vec3(0.0f);
+}
 
+// The body's shape: a lone untilted part is used as it is, otherwise a compound of the solid
+// parts about the centre of mass. The triggers' offsets are set about the same centre.
+btCollisionShape* BulletWorld::BuildCompound(BodyProxy& b) {
     b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
     btCollisionShape* shape = b.compound.get();
     if (b.parts.size() == 1 && b.parts[0]->shape && NearlyIdentity(b.parts[0]->objectTurn)) {
@@ -161,6 +149,30 @@ void BulletWorld::Rebuild(BodyProxy& b) {
         }
     }
     for (ColliderProxy* p : b.triggers) p->local = ::ToBt(p->objectOffset - b.com, p->objectTurn);
+    return shape;
+}
+
+void BulletWorld::Rebuild(BodyProxy& b) {
+    b.dirty = false;
+    if (b.inWorld) {
+        world_->removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+    RemoveFromList(b);
+    auto joints = b.joints;
+    for (JointProxy* j : joints) DropJoint(*j);  // their frames hang on the centre of mass
+
+    Transform& t = *b.transform;
+    const glm::vec3 objPos = t.position();
+    const glm::quat objRot = t.rotation();
+    b.scale = t.lossyScale();
+    b.layer = b.go->layer();
+    b.parent = t.parent();
+    b.depth = Depth(t);
+    b.stamp = t.changeStamp();
+
+    RefreshParts(b, objPos, objRot);
+    btCollisionShape* shape = BuildCompound(b);
 
     const bool first = !b.body;
     if (first) {

@@ -90,14 +90,10 @@ void GunCamera(Scene& scene, Transform& display, RectTransform& frame) {
     viewport.view = &camera;
     viewport.frame = &frame;
 }
-}  // namespace
 
-void StorePanel::Build(MenuParts& p) {
+// The close button, the title and the coins.
+void TopBar(Transform& panel, Store& store) {
     using namespace MenuStyle;
-    Transform& panel = p.weaponPannel->transform();
-    Store& store = p.weaponPannel->AddComponent<Store>();
-    p.store = &store;
-
     Button& close = MenuWidgets::BackButton(panel, "btnClose");
     close.onClick = [&store] { store.Close(); };
     MenuWidgets::Label(panel, "Title", {Anchor::Top, {kCentreX, 22}, {520, 60}}, "store.title",
@@ -108,8 +104,12 @@ void StorePanel::Build(MenuParts& p) {
     freeCoins.onClick = [&store] { store.WatchVideo(); };
     store.totalCoins = &MenuWidgets::CoinCounter(panel, "totalCoins",
                                                  {Anchor::TopRight, {-248, 20}, {190, kBarHeight}});
+}
 
-    // The guns: selectors on the left, the model in the middle.
+// The middle area: the gun display with its own camera, the frame that turns the gun, and
+// the gun's name. Returns the display the models hang from.
+Transform& GunDisplayArea(MenuParts& p, Transform& panel, Store& store) {
+    using namespace MenuStyle;
     GameObject& display = p.scene.CreateGameObject("GunDisplay", &panel);
     display.transform().SetPosition(kDisplayOrigin);
     // The gun camera looks the way the sun shines, so the side of the gun it sees is lit.
@@ -129,7 +129,12 @@ void StorePanel::Build(MenuParts& p) {
     store.item_name =
         &MenuWidgets::Value(panel, "item_name", {Anchor::Top, {kCentreX, 92}, {620, 56}}, 40.0f,
                             TextAnchor::MiddleCenter);
+    return display.transform();
+}
 
+// One model and one selector (with its picture) on the left for each gun.
+void GunSelectors(MenuParts& p, Transform& panel, Transform& display, Store& store) {
+    using namespace MenuStyle;
     // Light faces, so the dark guns on them stand out.
     store.normalImageGunBtn = MenuWidgets::Solid({0.50f, 0.54f, 0.58f, 1.0f});
     store.hoverImageGunBtn = MenuWidgets::Solid({0.96f, 0.62f, 0.22f, 1.0f});
@@ -139,7 +144,7 @@ void StorePanel::Build(MenuParts& p) {
     for (int i = 0; i < guns; ++i) {
         const StoreGun& gun = p.guns.guns[static_cast<size_t>(i)];
         const std::shared_ptr<Mesh> mesh = gun.BuildMesh();
-        store.Items.push_back(&GunModel(p.scene, display.transform(), i, mesh));
+        store.Items.push_back(&GunModel(p.scene, display, i, mesh));
         store.ItemName.push_back(gun.name);
         store.ItemNameKey.push_back(gun.nameKey);
         store.ItemDetail.push_back(gun.detail);
@@ -166,8 +171,11 @@ void StorePanel::Build(MenuParts& p) {
                            gun.nameKey, gun.name, 17.0f, TextAnchor::MiddleCenter);
     }
     store.unlockGunDefult = guns > 0 ? std::clamp(p.guns.unlockGunDefult, 0, guns - 1) : 0;
+}
 
-    // The right column: picture, detail, ammunition, price and the one action.
+// The right column: picture, detail, ammunition, price and the one action.
+void DetailColumn(Transform& panel, Store& store) {
+    using namespace MenuStyle;
     Image& details =
         MenuWidgets::Box(panel, "DetailBox", {Anchor::TopRight, {-24, 96}, {kColumn, 334}}, kBox);
     Image& plate =
@@ -207,8 +215,11 @@ void StorePanel::Build(MenuParts& p) {
                                 "store.select", "SELECT", kGo, 30.0f);
     select.onClick = [&store] { store.SelectBtn(); };
     store.selectButton = &select.gameObject();
+}
 
-    // Progress: the unlock count on a bar that is shown, not moved.
+// Progress: the unlock count on a bar that is shown, not moved.
+void ProgressBar(MenuParts& p, Transform& panel, Store& store) {
+    using namespace MenuStyle;
     MenuWidgets::Label(panel, "XpCaption", {Anchor::Bottom, {kCentreX, -58}, {560, 28}},
                        "store.progress", "Missions unlocked", kSmall, TextAnchor::MiddleCenter,
                        kMuted);
@@ -221,8 +232,11 @@ void StorePanel::Build(MenuParts& p) {
         fill->gameObject().GetComponent<Image>()->color = kAccent;
     if (Transform* handle = xp.transform().Find("Handle")) handle->gameObject().SetActive(false);
     store.Xpbar = &xp;
+}
 
-    // Not enough coins: an overlay that only its own button removes.
+// Not enough coins: an overlay that only its own button removes.
+void NoCoinsOverlay(Transform& panel, Store& store) {
+    using namespace MenuStyle;
     RectTransform& error = MenuWidgets::Screen(panel, "errorPannel", kOverlay);
     Image& box =
         MenuWidgets::Box(error.transform(), "Box", {Anchor::Center, {0, 0}, {580, 290}}, kBox);
@@ -237,6 +251,19 @@ void StorePanel::Build(MenuParts& p) {
                                 {Anchor::Bottom, {0, -28}, {240, 66}}, "menu.ok", "OK", kButton);
     ok.onClick = [&store] { store.CancelBtn(); };
     store.errorPannel = &error.gameObject();
+}
+}  // namespace
+
+void StorePanel::Build(MenuParts& p) {
+    Transform& panel = p.weaponPannel->transform();
+    Store& store = p.weaponPannel->AddComponent<Store>();
+    p.store = &store;
+    TopBar(panel, store);
+    Transform& display = GunDisplayArea(p, panel, store);
+    GunSelectors(p, panel, display, store);
+    DetailColumn(panel, store);
+    ProgressBar(p, panel, store);
+    NoCoinsOverlay(panel, store);
 
     store.weaponMenu = p.weaponPannel;
     store.gunStor = p.weaponPannel;

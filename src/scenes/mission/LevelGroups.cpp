@@ -120,6 +120,72 @@ void AddDemolition(Scene& scene, GameObject& group, const LevelData& level, Leve
     }
 }
 
+// A prop of the level's own kinds, made here from its data: the fallback look of an explosive
+// whose template is missing, the coin chest, water, the hurting and the partner zones, and the
+// shelling points.
+void BuildPlainProp(Scene& scene, GameObject& go, const PropData& prop) {
+    switch (prop.type) {
+        case PropType::ExplosiveBarrel:
+            Visual(scene, go, EnvironmentModels::Model("oil_drum"), {0, prop.size.y * 0.5f, 0},
+                   prop.size, {0.7f, 0.2f, 0.16f, 1}, "prop.barrel");
+            go.AddComponent<CapsuleCollider>(prop.size.x * 0.5f, prop.size.y,
+                                             glm::vec3(0, prop.size.y * 0.5f, 0));
+            break;
+        case PropType::Vehicle:
+            Visual(scene, go, EnvironmentModels::Model(prop.model.empty() ? "truck" : prop.model),
+                   {0, prop.size.y * 0.5f, 0}, prop.size, {0.3f, 0.35f, 0.2f, 1}, "prop.vehicle");
+            go.AddComponent<BoxCollider>(prop.size, glm::vec3(0, prop.size.y * 0.5f, 0));
+            break;
+        case PropType::CoinChest: {
+            Visual(scene, go, EnvironmentModels::Model("crate"), {0, prop.size.y * 0.5f, 0},
+                   prop.size, {0.85f, 0.66f, 0.2f, 1}, "prop.chest");
+            go.AddComponent<BoxCollider>(prop.size, glm::vec3(0, prop.size.y * 0.5f, 0));
+            // Walking up to the chest is enough to take it.
+            GameObject& reach = scene.CreateGameObject("ChestTrigger", &go.transform());
+            reach
+                .AddComponent<BoxCollider>(prop.size + kChestReach,
+                                           glm::vec3(0, prop.size.y * 0.5f, 0))
+                .SetIsTrigger(true);
+            reach.AddComponent<CoinsHandlers>().Chest = &go;
+            break;
+        }
+        case PropType::Mine:
+            Visual(scene, go, EnvironmentModels::UnitCylinder(), {0, 0.04f, 0}, {0.3f, 0.08f, 0.3f},
+                   {0.25f, 0.27f, 0.22f, 1}, "prop.mine");
+            break;
+        case PropType::Water:
+            go.SetTag("Water");
+            Visual(scene, go, EnvironmentModels::UnitBox(), {0, 0, 0}, prop.size,
+                   {0.23f, 0.49f, 0.65f, 1}, "prop.water");
+            go.AddComponent<BoxCollider>(prop.size).SetIsTrigger(true);
+            go.AddComponent<WaterLevelFail>();
+            break;
+        case PropType::DamageZone: {
+            go.AddComponent<BoxCollider>(prop.size).SetIsTrigger(true);
+            DamageZone& zone = go.AddComponent<DamageZone>();
+            zone.damage = prop.damagePerSecond * zone.delay;
+            break;
+        }
+        case PropType::PartnerFollowZone:
+            go.AddComponent<BoxCollider>(prop.size).SetIsTrigger(true);
+            go.AddComponent<AIPartnerWallSeenController>();
+            break;
+        case PropType::RandomExplosion: {
+            RandomExplosion& shelling = go.AddComponent<RandomExplosion>();
+            int point = 0;
+            for (const glm::vec3& at : prop.minPo) {
+                GameObject& spot =
+                    scene.CreateGameObject(fmt::format("minPo_{}", point++), &go.transform());
+                spot.transform().SetPosition(at);
+                shelling.minPo.push_back(&spot.transform());
+            }
+            break;
+        }
+        default:  // built above
+            break;
+    }
+}
+
 void AddProps(Scene& scene, GameObject& group, const LevelData& level) {
     int n = 0;
     std::vector<GameObject*> made;  // in the order of level.props
@@ -144,67 +210,7 @@ void AddProps(Scene& scene, GameObject& group, const LevelData& level) {
         go.transform().SetPosition(prop.position);
         go.transform().SetRotation(Quat::Euler(prop.rotation));
         made.push_back(&go);
-        switch (prop.type) {
-            case PropType::ExplosiveBarrel:
-                Visual(scene, go, EnvironmentModels::Model("oil_drum"), {0, prop.size.y * 0.5f, 0},
-                       prop.size, {0.7f, 0.2f, 0.16f, 1}, "prop.barrel");
-                go.AddComponent<CapsuleCollider>(prop.size.x * 0.5f, prop.size.y,
-                                                 glm::vec3(0, prop.size.y * 0.5f, 0));
-                break;
-            case PropType::Vehicle:
-                Visual(
-                    scene, go, EnvironmentModels::Model(prop.model.empty() ? "truck" : prop.model),
-                    {0, prop.size.y * 0.5f, 0}, prop.size, {0.3f, 0.35f, 0.2f, 1}, "prop.vehicle");
-                go.AddComponent<BoxCollider>(prop.size, glm::vec3(0, prop.size.y * 0.5f, 0));
-                break;
-            case PropType::CoinChest: {
-                Visual(scene, go, EnvironmentModels::Model("crate"), {0, prop.size.y * 0.5f, 0},
-                       prop.size, {0.85f, 0.66f, 0.2f, 1}, "prop.chest");
-                go.AddComponent<BoxCollider>(prop.size, glm::vec3(0, prop.size.y * 0.5f, 0));
-                // Walking up to the chest is enough to take it.
-                GameObject& reach = scene.CreateGameObject("ChestTrigger", &go.transform());
-                reach
-                    .AddComponent<BoxCollider>(prop.size + kChestReach,
-                                               glm::vec3(0, prop.size.y * 0.5f, 0))
-                    .SetIsTrigger(true);
-                reach.AddComponent<CoinsHandlers>().Chest = &go;
-                break;
-            }
-            case PropType::Mine:
-                Visual(scene, go, EnvironmentModels::UnitCylinder(), {0, 0.04f, 0},
-                       {0.3f, 0.08f, 0.3f}, {0.25f, 0.27f, 0.22f, 1}, "prop.mine");
-                break;
-            case PropType::Water:
-                go.SetTag("Water");
-                Visual(scene, go, EnvironmentModels::UnitBox(), {0, 0, 0}, prop.size,
-                       {0.23f, 0.49f, 0.65f, 1}, "prop.water");
-                go.AddComponent<BoxCollider>(prop.size).SetIsTrigger(true);
-                go.AddComponent<WaterLevelFail>();
-                break;
-            case PropType::DamageZone: {
-                go.AddComponent<BoxCollider>(prop.size).SetIsTrigger(true);
-                DamageZone& zone = go.AddComponent<DamageZone>();
-                zone.damage = prop.damagePerSecond * zone.delay;
-                break;
-            }
-            case PropType::PartnerFollowZone:
-                go.AddComponent<BoxCollider>(prop.size).SetIsTrigger(true);
-                go.AddComponent<AIPartnerWallSeenController>();
-                break;
-            case PropType::RandomExplosion: {
-                RandomExplosion& shelling = go.AddComponent<RandomExplosion>();
-                int point = 0;
-                for (const glm::vec3& at : prop.minPo) {
-                    GameObject& spot =
-                        scene.CreateGameObject(fmt::format("minPo_{}", point++), &go.transform());
-                    spot.transform().SetPosition(at);
-                    shelling.minPo.push_back(&spot.transform());
-                }
-                break;
-            }
-            default:  // built above
-                break;
-        }
+        BuildPlainProp(scene, go, prop);
     }
     LevelSetPieces::ArmTriggers(level, made);
 }

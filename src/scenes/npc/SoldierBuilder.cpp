@@ -141,27 +141,9 @@ float PartMultiplier(const NpcKind& kind, const std::string& bone) {
     if (bone == "Hips" || bone == "Chest") return kind.chestMultiplier;
     return kind.limbMultiplier;
 }
-}  // namespace
 
-GameObject& SoldierBuilder::Build(Scene& scene, const NpcKind& kind, int faction) {
-    GameObject& root = scene.CreateGameObject(kind.name);
-    root.SetTag(kind.tag);
-    root.SetLayer(kBodyLayer);
-    const float scale = kind.look.scale;
-
-    // Made before the AI so that it is on the navmesh when the AI wakes next to it.
-    NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
-    agent.radius = 0.35f;
-    agent.height = 1.85f * scale;
-    agent.angularSpeed = 360.0f;
-    agent.speed = kind.runSpeed;
-
-    AudioSource& gunSound = root.AddComponent<AudioSource>();
-    gunSound.playOnAwake = false;
-    gunSound.spatialBlend = 1.0f;
-    gunSound.minDistance = 2.0f;
-    gunSound.maxDistance = 120.0f;
-
+// The soldier's health, death and dropped gun, from its kind.
+CharacterDamage& AddDamage(GameObject& root, const NpcKind& kind) {
     CharacterDamage& damage = root.AddComponent<CharacterDamage>();
     damage.hitPoints = kind.hitPoints;
     damage.dieSound = Clip(kind.sounds.die);
@@ -171,7 +153,11 @@ GameObject& SoldierBuilder::Build(Scene& scene, const NpcKind& kind, int faction
     damage.sloMoDeathChance = kind.sloMoDeathChance;
     damage.gunItem = kind.gunItem.empty() ? "NPC/gun/" + kind.look.gun : kind.gunItem;
     if (!kind.ragdoll) damage.deadReplacement = "NPC/" + kind.name + "/corpse";
+    return damage;
+}
 
+// The soldier's shots, from its kind.
+NPCAttack& AddAttack(GameObject& root, const NpcKind& kind) {
     NPCAttack& attack = root.AddComponent<NPCAttack>();
     attack.damage = kind.damage;
     attack.inaccuracy = kind.inaccuracy;
@@ -180,10 +166,12 @@ GameObject& SoldierBuilder::Build(Scene& scene, const NpcKind& kind, int faction
     attack.randomShots = kind.randomShots;
     attack.force = kind.force;
     attack.firesnd = Clip(kind.fireSound);
+    return attack;
+}
 
-    // Off until the death switches it on (when the body is to go).
-    root.AddComponent<RemoveBody>().SetEnabled(false);
-
+// The soldier's senses, movement, faction and voice, from its kind.
+AI& AddAI(GameObject& root, const NpcKind& kind, int faction) {
+    const float scale = kind.look.scale;
     AI& ai = root.AddComponent<AI>();
     ai.factionNum = faction > 0 ? faction : kind.faction;
     ai.runSpeed = kind.runSpeed;
@@ -215,18 +203,12 @@ GameObject& SoldierBuilder::Build(Scene& scene, const NpcKind& kind, int faction
     ai.moveToFx2 = Clip(kind.sounds.moveTo2);
     ai.jokeFx = Clip(kind.sounds.joke1);
     ai.jokeFx2 = Clip(kind.sounds.joke2);
+    return ai;
+}
 
-    Skeleton s = BuildSkeleton(scene, root, kind, kind.ragdoll, false);
-    s.model->AddComponent<Animator>(SoldierAnimation::Controller());
-    ai.objectWithAnims = &s.model->transform();
-    const AudioClipPtr headShot = Clip(kind.sounds.headShot);
-    for (GameObject* bone : s.bones) {
-        LocationDamage& part = bone->AddComponent<LocationDamage>();
-        part.AIComponent = &ai;
-        part.damageMultiplier = PartMultiplier(kind, bone->name());
-        if (bone->name() == "Head") part.headShot = headShot;
-    }
-
+// The gun in the right hand, with its muzzle flash (shown by the attack while it fires).
+void AddGun(Scene& scene, const Skeleton& s, const NpcKind& kind, CharacterDamage& damage,
+            NPCAttack& attack) {
     const SoldierMeshes& meshes = SoldierModels::For(kind);
     GameObject& gun = scene.CreateGameObject("Gun", &s.find("ArmR")->transform());
     gun.transform().SetLocalPosition({0.0f, -0.62f, 0.02f});
@@ -240,6 +222,46 @@ GameObject& SoldierBuilder::Build(Scene& scene, const NpcKind& kind, int faction
     flashRenderer.castShadows = false;
     flashRenderer.SetEnabled(false);
     attack.muzzleFlash = &flashRenderer;
+}
+}  // namespace
+
+GameObject& SoldierBuilder::Build(Scene& scene, const NpcKind& kind, int faction) {
+    GameObject& root = scene.CreateGameObject(kind.name);
+    root.SetTag(kind.tag);
+    root.SetLayer(kBodyLayer);
+    const float scale = kind.look.scale;
+
+    // Made before the AI so that it is on the navmesh when the AI wakes next to it.
+    NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
+    agent.radius = 0.35f;
+    agent.height = 1.85f * scale;
+    agent.angularSpeed = 360.0f;
+    agent.speed = kind.runSpeed;
+
+    AudioSource& gunSound = root.AddComponent<AudioSource>();
+    gunSound.playOnAwake = false;
+    gunSound.spatialBlend = 1.0f;
+    gunSound.minDistance = 2.0f;
+    gunSound.maxDistance = 120.0f;
+
+    CharacterDamage& damage = AddDamage(root, kind);
+    NPCAttack& attack = AddAttack(root, kind);
+    // Off until the death switches it on (when the body is to go).
+    root.AddComponent<RemoveBody>().SetEnabled(false);
+
+    AI& ai = AddAI(root, kind, faction);
+    Skeleton s = BuildSkeleton(scene, root, kind, kind.ragdoll, false);
+    s.model->AddComponent<Animator>(SoldierAnimation::Controller());
+    ai.objectWithAnims = &s.model->transform();
+    const AudioClipPtr headShot = Clip(kind.sounds.headShot);
+    for (GameObject* bone : s.bones) {
+        LocationDamage& part = bone->AddComponent<LocationDamage>();
+        part.AIComponent = &ai;
+        part.damageMultiplier = PartMultiplier(kind, bone->name());
+        if (bone->name() == "Head") part.headShot = headShot;
+    }
+
+    AddGun(scene, s, kind, damage, attack);
     return root;
 }
 

@@ -87,15 +87,10 @@ void Init(WalkerSettings& s, WalkerState& st, MoveWorld& w) {
     st.jumpSpeedAmt = s.jumpSpeed;
 }
 
-MoveEvents Frame(const WalkerSettings& s, WalkerState& st, const MoveCommand& cmd, MoveWorld& w,
-                 const MoveClock& c) {
-    MoveEvents ev;
-    const float now = c.now;
-    const glm::vec3 pos = w.position();
-    st.capsuleCheckRadius = w.capsuleRadius() * 0.9f;
-    st.eyePos = pos + kUp * ((pos.y - BoundsBottom(w)) + s.eyeHeight);
-
-    // Crouch: a press toggles it; swimming, climbing and sprinting stand the player up.
+namespace {
+// Crouch: a press toggles it; swimming, climbing and sprinting stand the player up.
+void CrouchStep(const WalkerSettings& s, WalkerState& st, const MoveCommand& cmd, MoveWorld& w,
+                float now) {
     if (s.allowCrouch) {
         if (!cmd.crouchHold || st.swimming || st.climbing) {
             st.crouchState = false;
@@ -128,7 +123,11 @@ MoveEvents Frame(const WalkerSettings& s, WalkerState& st, const MoveCommand& cm
             st.crouchState = true;
         }
     }
+}
 
+// Prone: the same toggle on its own button, and only on the ground.
+void ProneStep(const WalkerSettings& s, WalkerState& st, const MoveCommand& cmd, MoveWorld& w,
+               float now) {
     if (s.allowProne) {
         if (!cmd.proneHold || st.swimming || st.climbing || !st.grounded) {
             st.proneState = false;
@@ -154,6 +153,12 @@ MoveEvents Frame(const WalkerSettings& s, WalkerState& st, const MoveCommand& cm
             st.proneState = true;
         }
     }
+}
+
+// A jump press stands a low body up; the camera reaching its standing or crouching height
+// marks the body as risen.
+void RiseStep(const WalkerSettings& s, WalkerState& st, const MoveCommand& cmd, MoveWorld& w,
+              float now) {
     if (cmd.jumpHold && (st.crouched || st.prone) && RoomToStand(s, st, w)) {
         st.crouched = st.prone = false;
         st.camDampSpeed = 0.2f;
@@ -168,7 +173,10 @@ MoveEvents Frame(const WalkerSettings& s, WalkerState& st, const MoveCommand& cm
         st.camDampSpeed = 0.1f;
         st.crouchRisen = true;
     }
+}
 
+// Whether the stick moves the body, and the low friction while it does.
+void MovingStep(const WalkerSettings& s, WalkerState& st) {
     st.moving = std::abs(st.inputY) > 0.15f || std::abs(st.inputX) > 0.15f;
     if (s.lowerMoveFriction) {
         if (st.moving && st.frictionState)
@@ -176,10 +184,14 @@ MoveEvents Frame(const WalkerSettings& s, WalkerState& st, const MoveCommand& cm
         else if (!st.moving && !st.frictionState)
             st.frictionState = true;
     }
+}
 
+// In the air, or the landing of a jump (a tenth of a second after it); whether the frame
+// ends here.
+bool AirStep(WalkerState& st, MoveEvents& ev, float now) {
     if (!st.grounded) {
         if (now - st.airTime > 0.2f) st.landState = false;
-        return ev;
+        return true;
     }
     if (st.jumping) {
         if (now - st.jumpTimer > 0.1f) {
@@ -192,9 +204,15 @@ MoveEvents Frame(const WalkerSettings& s, WalkerState& st, const MoveCommand& cm
             st.jumpfxstate = true;
             st.jumping = false;
         }
-        return ev;
+        return true;
     }
+    return false;
+}
 
+// A jump from the ground: the press counts once per landing, never while low, under water
+// or climbing, nor too soon after the last landing.
+void JumpStep(const WalkerSettings& s, WalkerState& st, const MoveCommand& cmd, MoveWorld& w,
+              MoveEvents& ev, float now) {
     const bool pressCounts = cmd.jumpPress && !(cmd.zoomed && !cmd.canJumpZoom);
     if (s.allowJumping && pressCounts && st.jumpBtn && !st.crouched && !st.prone &&
         !st.belowWater && !st.climbing && st.canWaterJump &&
@@ -210,6 +228,22 @@ MoveEvents Frame(const WalkerSettings& s, WalkerState& st, const MoveCommand& cm
         st.jumping = true;
     }
     if (!cmd.jumpHold && now - st.landStartTime > s.antiBunnyHopFactor) st.jumpBtn = true;
+}
+}  // namespace
+
+MoveEvents Frame(const WalkerSettings& s, WalkerState& st, const MoveCommand& cmd, MoveWorld& w,
+                 const MoveClock& c) {
+    MoveEvents ev;
+    const float now = c.now;
+    const glm::vec3 pos = w.position();
+    st.capsuleCheckRadius = w.capsuleRadius() * 0.9f;
+    st.eyePos = pos + kUp * ((pos.y - BoundsBottom(w)) + s.eyeHeight);
+    CrouchStep(s, st, cmd, w, now);
+    ProneStep(s, st, cmd, w, now);
+    RiseStep(s, st, cmd, w, now);
+    MovingStep(s, st);
+    if (AirStep(st, ev, now)) return ev;
+    JumpStep(s, st, cmd, w, ev, now);
     return ev;
 }
 

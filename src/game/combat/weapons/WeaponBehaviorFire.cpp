@@ -41,12 +41,11 @@ constexpr float kThrowReturnDelay = 0.25f;  // s after an off-hand throw before 
 constexpr float kTracerDistance = 0.0f;     // m ahead of the origin the tracer starts
 }  // namespace
 
-bool WeaponBehavior::Fire() {
-    const float now = static_cast<float>(Time::time);
-    const bool melee = meleeActive;
+// The tests a shot must pass before its timing: rounds, the view, water, reloading, the
+// switch and sprint recovery, and the ready time after drawing.
+bool WeaponBehavior::GateOpen(float now, bool melee) {
     const FPSRigidBodyWalker* walker = FPSWalkerComponent;
     const bool thirdPerson = CameraControlComponent && CameraControlComponent->thirdPersonActive;
-
     if (!melee) {
         if (doReload ? bulletsLeft <= 0 : ammo < 1) return false;
         if (semiAuto && semiState) return false;
@@ -79,8 +78,12 @@ bool WeaponBehavior::Fire() {
     if (!doReleaseFire && !melee && (!canShoot || switching())) return false;
     if (!thirdPerson && !doReleaseFire && !melee && now < recoveryTime + recoveryTimeAmt)
         return false;
-    if (!ready()) return false;
+    return ready();
+}
 
+// The rate of fire, on the clock of the shot: whether a shot is due now. Sets `time` to the
+// clock read.
+bool WeaponBehavior::ClockAllows(float now) {
     // Fast weapons time their shots on the mixer clock so that automatic fire sounds even; the
     // two clocks are not comparable, so changing clock starts the schedule afresh.
     const bool useAudio = fireRate < kSlowWeapon && audioAdvancing_;
@@ -94,20 +97,32 @@ bool WeaponBehavior::Fire() {
     if (clock < lastFireTime + 0.8 * fireRate) return false;
     if (clock - lastFireTime > firingPauseMinimumTime) nextFireTime = clock;
     if (Time::timeScale < 1.0f && now < shootStartTime + fireRate) return false;
-    if (clock < nextFireTime - schedulingTime) return false;
+    return clock >= nextFireTime - schedulingTime;
+}
 
+// The shot's (or swing's) sound: scheduled ahead on the alternating sources at normal speed,
+// played at once and lowered with the time scale in bullet time.
+void WeaponBehavior::PlayShotSound(bool melee) {
     firePitch = Random::Range(0.96f, 1.0f);
     if (melee) {
         if (meleeSnd && firefx) firefx->PlayOneShot(meleeSnd, fireVol);
     } else if (fireSnd) {
         if (Time::timeScale == 1.0f) {
-            const double ahead = std::max(0.0, nextFireTime - clock);
+            const double ahead = std::max(0.0, nextFireTime - time);
             PlayerAltAutoFireSources(Time::dspTime + ahead);
         } else if (firefx) {
             firefx->pitch = firePitch * Time::timeScale;
             firefx->PlayOneShot(fireSnd, fireVol);
         }
     }
+}
+
+bool WeaponBehavior::Fire() {
+    const float now = static_cast<float>(Time::time);
+    const bool melee = meleeActive;
+    const FPSRigidBodyWalker* walker = FPSWalkerComponent;
+    if (!GateOpen(now, melee) || !ClockAllows(now)) return false;
+    PlayShotSound(melee);
     lastFireTime = nextFireTime;
     nextFireTime += fireRate;
     if (isShellByShell()) ResetShellBookkeeping();
