@@ -11,6 +11,13 @@
 namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<int> gAllocations{0};
+
+// Every replaced delete frees through here. Kept out of line so that the optimiser, having
+// inlined a delete into its caller, does not see free() paired with operator new there and
+// warn about a mismatch: this new and these deletes are a matched malloc/free pair.
+[[gnu::noinline]] void Release(void* p) noexcept {
+    std::free(p);
+}
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -22,16 +29,16 @@ void* operator new[](std::size_t size) {
     return ::operator new(size);
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 
 namespace {
