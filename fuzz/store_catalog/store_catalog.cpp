@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the gun store's entry reader (data/store.json). Whatever the bytes,
 // it returns without throwing or crashing, every value it kept lies in the range the store
-// relies on, and every gun's model builds.
+// relies on, and every gun's look builds (the plain gun for a look guns.json lacks).
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -29,8 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const StoreGun& g : c.guns) {
         Need(!g.name.empty());
         Need(g.price >= 0 && g.price <= 100000000);
-        for (const GunPart& p : g.model)
-            for (int i = 0; i < 3; ++i) Need(p.size[i] >= 0.001f && p.size[i] <= 5.0f);
         Need(g.BuildMesh()->triangleCount() > 0);
     }
     return 0;

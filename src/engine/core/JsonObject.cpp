@@ -110,6 +110,16 @@ bool JsonObject::String(std::string_view key, std::string& out, Need need, size_
 
 bool JsonObject::Choice(std::string_view key, std::string& out, Need need,
                         std::initializer_list<std::string_view> choices) {
+    return Choice(key, out, need, std::vector<std::string_view>(choices));
+}
+
+bool JsonObject::Choice(std::string_view key, std::string& out, Need need,
+                        const std::vector<std::string>& choices) {
+    return Choice(key, out, need, std::vector<std::string_view>(choices.begin(), choices.end()));
+}
+
+bool JsonObject::Choice(std::string_view key, std::string& out, Need need,
+                        const std::vector<std::string_view>& choices) {
     std::string read;
     if (!String(key, read, need)) return false;
     if (std::find(choices.begin(), choices.end(), read) == choices.end()) {

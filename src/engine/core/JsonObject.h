@@ -46,6 +46,9 @@ class JsonObject {
     // A text that must be one of `choices`.
     bool Choice(std::string_view key, std::string& out, Need need,
                 std::initializer_list<std::string_view> choices);
+    // The same, for a list known only at run time (the names in another data file).
+    bool Choice(std::string_view key, std::string& out, Need need,
+                const std::vector<std::string>& choices);
     bool Vec3(std::string_view key, glm::vec3& out, Need need, float limit = kMaxCoordinate);
     bool Vec2(std::string_view key, glm::vec2& out, Need need, float limit = kMaxCoordinate);
     // The array (of minSize to maxSize elements) or object under key, or null (a fault when
@@ -80,6 +83,8 @@ class JsonObject {
 
   private:
     const nlohmann::json* Find(std::string_view key, Need need);
+    bool Choice(std::string_view key, std::string& out, Need need,
+                const std::vector<std::string_view>& choices);
 
     const nlohmann::json* object_ = nullptr;
     std::string path_;

@@ -1,12 +1,11 @@
 #pragma once
 // The gun store's entries as read from data/store.json: for each gun, in store order (store index
-// i is weapon slot i + 1), its name and text keys, its price and its model made of primitive
-// parts. A fault in an entry is logged with the file, the JSON path and the reason, and the field
-// keeps its default, so the entries never shift and the saved owned-gun list keeps meaning the
-// same guns. A missing or unreadable file gives no entries (logged).
+// i is weapon slot i + 1), its name and text keys, its price and the name of its look (the
+// model in data/guns.json that the view model and the soldiers' guns use too). A fault in an entry
+// is logged with the file, the JSON path and the reason, and the field keeps its default, so the
+// entries never shift and the saved owned-gun list keeps meaning the same guns. A missing or
+// unreadable file gives no entries (logged).
 #include <filesystem>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,25 +13,15 @@
 
 class Mesh;
 
-enum class GunPartShape { Box, Cylinder, Sphere };
-
-struct GunPart {
-    GunPartShape shape = GunPartShape::Box;
-    glm::vec3 position{0.0f};  // centre, metres; the barrel points along +X, up is +Y
-    glm::vec3 rotation{0.0f};  // Euler degrees
-    glm::vec3 size{0.1f};      // full extents; a cylinder is [diameter, length, diameter] on Y
-    glm::vec4 color{0.3f, 0.3f, 0.32f, 1.0f};
-};
-
 struct StoreGun {
     std::string name;       // English name
     std::string nameKey;    // its text key
     std::string detail;     // English detail text
     std::string detailKey;  // its text key
     int price = 0;          // coins
-    std::vector<GunPart> model;
+    std::string model;      // the gun's look in data/guns.json
 
-    // The model as one mesh with vertex colours (a plain box when it has no parts).
+    // The look as one mesh with vertex colours, turned for the store: barrel along +X, up +Y.
     std::shared_ptr<Mesh> BuildMesh() const;
 };
 

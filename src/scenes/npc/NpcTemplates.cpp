@@ -21,11 +21,11 @@
 #include "game/combat/npc/WaveManager.h"
 #include "game/combat/npc/WaypointGroup.h"
 #include "game/mission/content/LevelData.h"
+#include "game/state/GunLooks.h"
 #include "scenes/npc/SoldierBuilder.h"
 
 namespace {
 constexpr int kTempAudioPlayers = 24;  // one-shot sounds that may overlap
-constexpr const char* kGuns[] = {"rifle", "machinegun", "sniper", "smg", "pistol"};
 
 GameObject& TempAudio(Scene& scene) {
     GameObject& go = scene.CreateGameObject("Temp Audio");
@@ -99,8 +99,8 @@ void RegisterNpcTemplates() {
         go.GetComponent<NPCAttack>()->SetEnabled(false);
         return go;
     });
-    for (const char* gun : kGuns)
-        Templates::Register(std::string("NPC/gun/") + gun, [gun](Scene& scene) -> GameObject& {
+    for (const std::string& gun : GunLooks::Names())
+        Templates::Register("NPC/gun/" + gun, [gun](Scene& scene) -> GameObject& {
             return SoldierBuilder::BuildDroppedGun(scene, gun);
         });
     Templates::Register("NPC/TempAudio", TempAudio);

@@ -7,8 +7,7 @@
 //   "NPC/paratrooper/falling"    a paratrooper whose agent, AI, damage and gun are off until
 //                                its parachute lands and switches them on
 //   "NPC/<kind>/corpse"          the corpse that replaces a non-ragdoll kind at death
-//   "NPC/gun/<gun>"              the gun a dying soldier drops (rifle, machinegun, sniper, smg,
-//                                pistol)
+//   "NPC/gun/<gun>"              the gun a dying soldier drops (each look in data/guns.json)
 //   "NPC/TempAudio"              a pooled one-shot sound player (object pool entry 0)
 #include <string>
 #include <string_view>

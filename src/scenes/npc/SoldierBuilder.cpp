@@ -216,7 +216,7 @@ void AddGun(Scene& scene, const Skeleton& s, const NpcKind& kind, CharacterDamag
     gun.AddComponent<MeshRenderer>(meshes.gun, SoldierModels::BodyMaterial()).castShadows = true;
     damage.gunObj = &gun.transform();
     GameObject& flash = scene.CreateGameObject("MuzzleFlash", &gun.transform());
-    flash.transform().SetLocalPosition({0.0f, 0.04f, meshes.gunLength});
+    flash.transform().SetLocalPosition(meshes.gunMuzzle);
     MeshRenderer& flashRenderer =
         flash.AddComponent<MeshRenderer>(meshes.flash, SoldierModels::FlashMaterial());
     flashRenderer.castShadows = false;
@@ -275,8 +275,9 @@ GameObject& SoldierBuilder::BuildCorpse(Scene& scene, const NpcKind& kind) {
 }
 
 GameObject& SoldierBuilder::BuildDroppedGun(Scene& scene, const std::string& gun) {
-    float length = 0.7f;
-    std::shared_ptr<Mesh> mesh = SoldierModels::Gun(gun, &length);
+    glm::vec3 muzzle(0.0f);
+    std::shared_ptr<Mesh> mesh = SoldierModels::Gun(gun, &muzzle);
+    const float length = muzzle.z;  // m from the grip to the muzzle
     GameObject& root = scene.CreateGameObject("Dropped " + gun);
     root.SetTag("Usable");
     root.AddComponent<MeshRenderer>(mesh, SoldierModels::BodyMaterial());

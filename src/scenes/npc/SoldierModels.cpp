@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/ModelBuilder.h"
 #include "game/combat/npc/NpcKind.h"
+#include "game/state/GunLooks.h"
 
 namespace {
 glm::vec4 C(const glm::vec3& rgb) {
@@ -90,45 +91,10 @@ std::shared_ptr<Mesh> Leg(const NpcKind& k) {
 }
 }  // namespace
 
-std::shared_ptr<Mesh> SoldierModels::Gun(const std::string& gun, float* length) {
-    // Guns point along +Z from the grip at the origin.
-    const glm::vec4 metal(0.08f, 0.08f, 0.09f, 1.0f);
-    const glm::vec4 wood(0.35f, 0.22f, 0.12f, 1.0f);
-    const glm::vec4 olive(0.22f, 0.24f, 0.16f, 1.0f);
-    ModelBuilder b("Gun_" + gun);
-    float len = 0.7f;
-    if (gun == "pistol") {
-        len = 0.2f;
-        b.Add(UnitBox(), {0, 0.04f, 0.08f}, Quat::identity, {0.035f, 0.05f, 0.2f}, metal);
-        b.Add(UnitBox(), {0, -0.03f, 0}, Quat::Euler(-15, 0, 0), {0.03f, 0.1f, 0.045f}, metal);
-    } else if (gun == "smg") {
-        len = 0.45f;
-        b.Add(UnitBox(), {0, 0.03f, 0.12f}, Quat::identity, {0.05f, 0.08f, 0.38f}, metal);
-        b.Add(UnitBox(), {0, -0.07f, 0.14f}, Quat::identity, {0.03f, 0.14f, 0.04f}, metal);
-        b.Add(UnitBox(), {0, 0.02f, -0.12f}, Quat::identity, {0.03f, 0.05f, 0.16f}, metal);
-    } else if (gun == "sniper") {
-        len = 1.1f;
-        b.Add(UnitBox(), {0, 0.03f, 0.2f}, Quat::identity, {0.05f, 0.07f, 0.6f}, olive);
-        b.Add(UnitCylinder(), {0, 0.04f, 0.75f}, Quat::Euler(90, 0, 0), {0.025f, 0.45f, 0.025f},
-              metal);
-        b.Add(UnitCylinder(), {0, 0.11f, 0.25f}, Quat::Euler(90, 0, 0), {0.045f, 0.3f, 0.045f},
-              metal);
-        b.Add(UnitBox(), {0, 0.0f, -0.18f}, Quat::identity, {0.05f, 0.11f, 0.25f}, olive);
-    } else if (gun == "machinegun") {
-        len = 0.95f;
-        b.Add(UnitBox(), {0, 0.03f, 0.2f}, Quat::identity, {0.08f, 0.1f, 0.55f}, metal);
-        b.Add(UnitCylinder(), {0, 0.04f, 0.7f}, Quat::Euler(90, 0, 0), {0.04f, 0.5f, 0.04f}, metal);
-        b.Add(UnitBox(), {0.07f, -0.06f, 0.18f}, Quat::identity, {0.1f, 0.12f, 0.14f}, olive);
-        b.Add(UnitBox(), {0, 0.0f, -0.18f}, Quat::identity, {0.06f, 0.1f, 0.22f}, metal);
-    } else {
-        b.Add(UnitBox(), {0, 0.03f, 0.18f}, Quat::identity, {0.06f, 0.09f, 0.55f}, metal);
-        b.Add(UnitBox(), {0, -0.08f, 0.2f}, Quat::Euler(10, 0, 0), {0.04f, 0.15f, 0.06f}, metal);
-        b.Add(UnitBox(), {0, 0.0f, -0.18f}, Quat::identity, {0.05f, 0.1f, 0.22f}, wood);
-        b.Add(UnitCylinder(), {0, 0.04f, 0.55f}, Quat::Euler(90, 0, 0), {0.025f, 0.3f, 0.025f},
-              metal);
-    }
-    if (length) *length = len;
-    return b.Build();
+std::shared_ptr<Mesh> SoldierModels::Gun(const std::string& gun, glm::vec3* muzzle) {
+    const GunLook& look = GunLooks::Find(gun);
+    if (muzzle) *muzzle = look.muzzle;
+    return look.BuildMesh();
 }
 
 const SoldierMeshes& SoldierModels::For(const NpcKind& kind) {
@@ -141,7 +107,7 @@ const SoldierMeshes& SoldierModels::For(const NpcKind& kind) {
     m.head = Head(kind);
     m.arm = Arm(kind);
     m.leg = Leg(kind);
-    m.gun = Gun(kind.look.gun, &m.gunLength);
+    m.gun = Gun(kind.look.gun, &m.gunMuzzle);
     ModelBuilder flash("MuzzleFlash");
     flash.Add(UnitSphere(), {0, 0, 0.06f}, Quat::identity, {0.09f, 0.09f, 0.18f},
               glm::vec4(1.0f, 0.85f, 0.35f, 1.0f));

@@ -1,7 +1,8 @@
 #pragma once
 // The low-poly look of the weapons and explosives: one merged, vertex-coloured mesh per model,
-// built once and shared. View models hang from their grip with the barrel along +Z (metres);
-// the player's hands and sleeves are part of them.
+// built once and shared. The guns are built from their looks in data/guns.json. View models hang
+// from their grip with the barrel along +Z (metres); the player's hands and sleeves are part of
+// them.
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -11,8 +12,8 @@ class Material;
 class Mesh;
 
 namespace WeaponModels {
-// A view model by name ("pistol", "smg", "rifle_a", "rifle_b", "shotgun", "marksman",
-// "machinegun", "dual_pistols", "grenade", "c4"); an unknown name gives a plain box gun.
+// A view model by the name of its look in data/guns.json, with the player's hands at the
+// look's grips and holds; a name the file does not have gives the plain gun.
 std::shared_ptr<Mesh> ViewModel(std::string_view name);
 // Where the model's barrel ends (its muzzle), in the model's space.
 glm::vec3 Muzzle(std::string_view name);

@@ -10,6 +10,7 @@
 #include "engine/render/Texture.h"
 #include "game/menu/GunPicture.h"
 #include "game/menu/StoreCatalog.h"
+#include "game/state/GunLooks.h"
 
 namespace {
 TEST(StoreCatalog, shipped_store_offers_the_weapon_data_guns_in_slot_order) {
@@ -31,7 +32,8 @@ TEST(StoreCatalog, shipped_store_offers_the_weapon_data_guns_in_slot_order) {
         EXPECT_EQ(g.name, w.value("name", "")) << i;
         EXPECT_EQ(g.price, w.value("price", -1)) << i;
         EXPECT_EQ(g.detailKey, w.value("detailKey", "")) << i;
-        EXPECT_FALSE(g.model.empty()) << i;
+        EXPECT_EQ(g.model, weapons["guns"][i].value("model", "")) << i;
+        EXPECT_TRUE(GunLooks::Has(g.model)) << i;
         if (i >= 2) {
             EXPECT_GT(g.price, 0) << i;
         }
@@ -42,22 +44,20 @@ TEST(StoreCatalog, a_fault_keeps_the_gun_in_its_place_with_defaults) {
     Log::Capture log;
     const StoreCatalog c = StoreCatalog::Parse(R"({"unlockGunDefult": 9, "guns": [
         {"name": "A", "price": 10},
-        {"name": "B", "price": -5, "model": [{"shape": "cone", "position": [0,0,0], "size": [1,1,1]},
-                                             {"shape": "box", "position": [0,0,0], "size": [0.1,0.1,0.1]}]},
+        {"name": "B", "price": -5, "model": ["pistol"]},
         7,
         {"name": "D", "price": 2.5, "colour": "#fff"}]})",
                                                "store.json");
     ASSERT_EQ(c.guns.size(), 4u);
     EXPECT_EQ(c.guns[1].name, "B");
     EXPECT_EQ(c.guns[1].price, 0);
-    EXPECT_EQ(c.guns[1].model.size(), 1u);
+    EXPECT_TRUE(c.guns[1].model.empty());
     EXPECT_EQ(c.guns[2].name, "Gun 3");
     EXPECT_EQ(c.guns[3].name, "D");
     EXPECT_EQ(c.unlockGunDefult, 1);
     for (const char* line :
          {"store.json: /guns/1/price: must not be negative",
-          "store.json: /guns/1/model/0/shape: must be one of box, cylinder, sphere",
-          "store.json: /guns/2: expected an object",
+          "store.json: /guns/1/model: expected a text", "store.json: /guns/2: expected an object",
           "store.json: /guns/3/price: expected a whole number",
           "store.json: /guns/3/colour: unknown key",
           "store.json: /unlockGunDefult: must be from 0 to 3"})
@@ -65,13 +65,11 @@ TEST(StoreCatalog, a_fault_keeps_the_gun_in_its_place_with_defaults) {
     EXPECT_TRUE(StoreCatalog::Parse("[]", "store.json").guns.empty());
     EXPECT_TRUE(log.Contains("store.json: /: expected an object"));
     // A wrong type where a text or a number belongs is a fault, never an exception.
-    const StoreCatalog typed = StoreCatalog::Parse(
-        R"({"guns": [{"name": 7, "price": "9", "model": [{"shape": 7, "position": [0,0,0],
-            "size": [0.1,0.1,0.1]}]}]})",
-        "store.json");
+    const StoreCatalog typed =
+        StoreCatalog::Parse(R"({"guns": [{"name": 7, "price": "9"}]})", "store.json");
     ASSERT_EQ(typed.guns.size(), 1u);
-    EXPECT_TRUE(typed.guns[0].model.empty());
-    EXPECT_TRUE(log.Contains("store.json: /guns/0/model/0/shape: expected a text"));
+    EXPECT_EQ(typed.guns[0].name, "Gun 1");
+    EXPECT_TRUE(log.Contains("store.json: /guns/0/name: expected a text"));
 }
 
 TEST(GunPicture, draws_the_model_lit_on_a_clear_background) {

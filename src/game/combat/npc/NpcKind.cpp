@@ -10,6 +10,7 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "game/combat/npc/BuiltInNpcs.h"
+#include "game/state/GunLooks.h"
 
 namespace {
 using json = nlohmann::json;
@@ -59,6 +60,9 @@ class KindReader {
         o_.String(key, out, Need::Optional, kMaxText, 0);
     }
     void OneOf(const char* key, std::string& out, std::initializer_list<std::string_view> allowed) {
+        o_.Choice(key, out, Need::Optional, allowed);
+    }
+    void OneOf(const char* key, std::string& out, const std::vector<std::string>& allowed) {
         o_.Choice(key, out, Need::Optional, allowed);
     }
     void Texts(const char* key, std::vector<std::string>& out) {
@@ -161,7 +165,7 @@ void ReadKind(KindReader& r, NpcKind& k) {
         l.Colour("gear", k.look.gear);
         l.Number("scale", k.look.scale, 0.7f, 1.4f);
         l.OneOf("headgear", k.look.headgear, {"helmet", "cap", "beret", "hood", "none"});
-        l.OneOf("gun", k.look.gun, {"rifle", "machinegun", "sniper", "smg", "pistol"});
+        l.OneOf("gun", k.look.gun, GunLooks::Names());
         l.Leftovers();
     });
     r.Object("sounds", [&](KindReader& s) {

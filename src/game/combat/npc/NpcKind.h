@@ -13,7 +13,7 @@ struct NpcLook {
     glm::vec3 gear{0.16f, 0.17f, 0.14f};  // vest, boots, helmet
     float scale = 1.0f;                   // of the whole body, 0.7 to 1.4
     std::string headgear = "helmet";      // helmet, cap, beret, hood or none
-    std::string gun = "rifle";            // rifle, machinegun, sniper, smg or pistol
+    std::string gun = "rifle_a";          // a look in data/guns.json
 };
 
 struct NpcSounds {
