@@ -174,6 +174,17 @@ class AI : public Component {
   private:
     friend class NPCRegistry;
     bool WatchStep();  // the shared first part of a guard or patrol cycle; true: fight now
+    // The steps of the sight test (CanSeeTarget).
+    bool SightReset(float now);
+    bool ListenForPlayer(float now, Collider* capsule, Transform* lean, const glm::vec3& eye);
+    bool LineBlocked(Collider* capsule) const;
+    // The steps of one attack cycle (AttackTarget).
+    bool AttackLost();
+    void TauntStep();
+    bool ChaseStep(float distance);
+    void AimPointStep();
+    bool EngageStep(float distance);
+    bool SearchStep();
     void StandStill();
     void FollowPlayerStep();
     // A partner the player walks into steps off the player's line; true while it does.

@@ -101,114 +101,141 @@ Sequence AI::Patrol() {
     }
 }
 
+// The target is gone (or a soldier it was no longer fights): the attack ends and the soldier
+// forgets what it heard. True when it does.
+bool AI::AttackLost() {
+    if (!target || (TargetAIComponent && !TargetAIComponent->isActiveAndEnabled() && !huntPlayer)) {
+        timeout = 0.0f;
+        heardPlayer = heardTarget = damaged = false;
+        TargetAIComponent = nullptr;
+        return true;
+    }
+    return false;
+}
+
+// An alert call when the fight starts, then a taunt now and then; quiet once the game is over.
+void AI::TauntStep() {
+    if (!GlobalConstant::isGameOver) {
+        if (lastTauntTime + tauntDelay < Now() && Random::value() < tauntChance &&
+            (alertTaunt || alertSnds.empty()) && !tauntSnds.empty()) {
+            Say(tauntSnds[static_cast<size_t>(
+                    Random::Range(0, static_cast<int>(tauntSnds.size())))],
+                tauntVol, 1.0f);
+            lastTauntTime = Now();
+        }
+        if (!alertTaunt && !alertSnds.empty()) {
+            Say(alertSnds[static_cast<size_t>(
+                    Random::Range(0, static_cast<int>(alertSnds.size())))],
+                alertVol, 1.0f);
+            lastTauntTime = Now();
+            alertTaunt = true;
+        }
+    }
+}
+
+// Runs at the player when hunting, searches where a heard target was, and gives up a target
+// beyond the attack range. False when the attack ends.
+bool AI::ChaseStep(float distance) {
+    if (huntPlayer) {
+        InitializeAnim();
+        target = playerTransform;
+        TargetAIComponent = nullptr;
+        speedAmt = runSpeed;
+        if (playerTransform) TravelToPoint(playerTransform->position());
+    } else {
+        if (heardPlayer && (TargetIsPlayer() || TargetIsLeanObject())) {
+            InitializeAnim();
+            speedAmt = runSpeed;
+            SearchTarget(lastVisibleTargetPosition);
+        }
+        if (heardTarget) {
+            InitializeAnim();
+            speedAmt = runSpeed;
+            SearchTarget(lastVisibleTargetPosition);
+        }
+        if (distance > attackRangeAmt) {
+            speedAmt = walkSpeed;
+            target = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where the target was last seen: the lean object when pursuing a leaning player.
+void AI::AimPointStep() {
+    Transform* lean = PlayerSide::LeanObj(FPSWalker);
+    if (pursueTarget && lean) {
+        lastVisibleTargetPosition = lean->position();
+    } else {
+        lastVisibleTargetPosition = target->position() + target->up() * targetEyeHeight;
+    }
+}
+
+// The target in sight: close in, or stop and turn to it within the shooting range. True when it
+// is in range and in the shooting angle and the last shot has finished.
+bool AI::EngageStep(float distance) {
+    timeout = Now() + kSearchTime;
+    if (distance > shootRange) {
+        if (!huntPlayer) SearchTarget(lastVisibleTargetPosition);
+    } else {
+        if (!turning) {
+            StopCoroutine("RotateTowards");
+            StartCoroutine("RotateTowards",
+                           RotateTowards(lastVisibleTargetPosition, 20.0f, 2.0f, true));
+        }
+        speedAmt = 0.0f;
+        SetSpeed(0.0f);
+        if (agent) agent->speed = 0.0f;
+    }
+    InitializeAnim();
+    speedAmt = runSpeed;
+    const glm::vec3 eye = myTransform->position() + upVec * eyeHeight;
+    glm::vec3 toTarget = lastVisibleTargetPosition - eye;
+    toTarget.y = 0.0f;
+    glm::vec3 facing = myTransform->forward();
+    facing.y = 0.0f;
+    if (!(distance < shootRange && Vec3::Angle(toTarget, facing) < shootAngle)) return false;
+    if (attackFinished) return true;
+    speedAmt = 0.0f;
+    SetSpeed(0.0f);
+    if (agent) agent->Stop();
+    return false;
+}
+
+// The target out of sight: search where it was until the search times out. False when the
+// soldier gives up.
+bool AI::SearchStep() {
+    if (timeout > Now()) {
+        InitializeAnim();
+        speedAmt = runSpeed;
+        SetSpeed(runSpeed);
+        SearchTarget(lastVisibleTargetPosition);
+    } else {
+        heardPlayer = heardTarget = alertTaunt = false;
+        speedAmt = 0.0f;
+        SetSpeed(0.0f);
+        if (agent) agent->Stop();
+        target = nullptr;
+        return false;
+    }
+    return true;
+}
+
 Sequence AI::AttackTarget() {
     for (;;) {
         if (Time::timeSinceLevelLoad < 1.0) co_await WaitForSeconds{1.0f};
-        if (!target ||
-            (TargetAIComponent && !TargetAIComponent->isActiveAndEnabled() && !huntPlayer)) {
-            timeout = 0.0f;
-            heardPlayer = heardTarget = damaged = false;
-            TargetAIComponent = nullptr;
-            co_return;
-        }
-
-        if (!GlobalConstant::isGameOver) {
-            if (lastTauntTime + tauntDelay < Now() && Random::value() < tauntChance &&
-                (alertTaunt || alertSnds.empty()) && !tauntSnds.empty()) {
-                Say(tauntSnds[static_cast<size_t>(
-                        Random::Range(0, static_cast<int>(tauntSnds.size())))],
-                    tauntVol, 1.0f);
-                lastTauntTime = Now();
-            }
-            if (!alertTaunt && !alertSnds.empty()) {
-                Say(alertSnds[static_cast<size_t>(
-                        Random::Range(0, static_cast<int>(alertSnds.size())))],
-                    alertVol, 1.0f);
-                lastTauntTime = Now();
-                alertTaunt = true;
-            }
-        }
-
+        if (AttackLost()) co_return;
+        TauntStep();
         const float distance = Vec3::Distance(myTransform->position(), target->position());
-        if (huntPlayer) {
-            InitializeAnim();
-            target = playerTransform;
-            TargetAIComponent = nullptr;
-            speedAmt = runSpeed;
-            if (playerTransform) TravelToPoint(playerTransform->position());
-        } else {
-            if (heardPlayer && (TargetIsPlayer() || TargetIsLeanObject())) {
-                InitializeAnim();
-                speedAmt = runSpeed;
-                SearchTarget(lastVisibleTargetPosition);
-            }
-            if (heardTarget) {
-                InitializeAnim();
-                speedAmt = runSpeed;
-                SearchTarget(lastVisibleTargetPosition);
-            }
-            if (distance > attackRangeAmt) {
-                speedAmt = walkSpeed;
-                target = nullptr;
-                co_return;
-            }
-        }
-        if (!target) co_return;
-
-        Transform* lean = PlayerSide::LeanObj(FPSWalker);
-        if (pursueTarget && lean) {
-            lastVisibleTargetPosition = lean->position();
-        } else {
-            lastVisibleTargetPosition = target->position() + target->up() * targetEyeHeight;
-        }
+        if (!ChaseStep(distance) || !target) co_return;
+        AimPointStep();
         CanSeeTarget();
-
         if (targetVisible) {
-            timeout = Now() + kSearchTime;
-            if (distance > shootRange) {
-                if (!huntPlayer) SearchTarget(lastVisibleTargetPosition);
-            } else {
-                if (!turning) {
-                    StopCoroutine("RotateTowards");
-                    StartCoroutine("RotateTowards",
-                                   RotateTowards(lastVisibleTargetPosition, 20.0f, 2.0f, true));
-                }
-                speedAmt = 0.0f;
-                SetSpeed(0.0f);
-                if (agent) agent->speed = 0.0f;
-            }
-            InitializeAnim();
-            speedAmt = runSpeed;
-            const glm::vec3 eye = myTransform->position() + upVec * eyeHeight;
-            glm::vec3 toTarget = lastVisibleTargetPosition - eye;
-            toTarget.y = 0.0f;
-            glm::vec3 facing = myTransform->forward();
-            facing.y = 0.0f;
-            if (distance < shootRange && Vec3::Angle(toTarget, facing) < shootAngle) {
-                if (attackFinished) {
-                    co_await Shoot();
-                } else {
-                    speedAmt = 0.0f;
-                    SetSpeed(0.0f);
-                    if (agent) agent->Stop();
-                }
-            }
+            if (EngageStep(distance)) co_await Shoot();
         } else if (!huntPlayer && attackFinished) {
-            if (timeout > Now()) {
-                InitializeAnim();
-                speedAmt = runSpeed;
-                SetSpeed(runSpeed);
-                SearchTarget(lastVisibleTargetPosition);
-            } else {
-                heardPlayer = heardTarget = alertTaunt = false;
-                speedAmt = 0.0f;
-                SetSpeed(0.0f);
-                if (agent) agent->Stop();
-                target = nullptr;
-                co_return;
-            }
+            if (!SearchStep()) co_return;
         }
-
         if (animInit) {
             co_await NextFrame{};
         } else {

@@ -22,11 +22,12 @@ constexpr float kLeanThreshold = 0.1f;     // |leanAmt| above this counts as lea
 constexpr float kAlertRangeFactor = 6.0f;  // detection range multiplier after a hit
 }  // namespace
 
-void AI::CanSeeTarget() {
-    const float now = Now();
+// Blind just after spawning; a target that has gone is dropped. True when there is nothing to
+// look for this time.
+bool AI::SightReset(float now) {
     if (now < spawnTime + kBlindAfterSpawn) {
         targetVisible = false;
-        return;
+        return true;
     }
     if ((TargetAIComponent && !TargetAIComponent->isActiveAndEnabled()) ||
         (target && !target->gameObject().activeInHierarchy())) {
@@ -34,55 +35,89 @@ void AI::CanSeeTarget() {
         TargetAIComponent = nullptr;
         targetVisible = false;
         heardTarget = false;
-        return;
+        return true;
     }
+    return false;
+}
+
+// The player's side of the sight test: a shot the soldier hears turns it to the player (true:
+// it heard one, and looks no further this time), a hunt targets the player, and near enough a
+// leaning player is aimed at through the lean object.
+bool AI::ListenForPlayer(float now, Collider* capsule, Transform* lean, const glm::vec3& eye) {
+    const float quarter = PlayerSide::CapsuleHeight(capsule) * 0.25f;
+    const glm::vec3 chest = playerTransform->position() + upVec * quarter;
+    const float d = Vec3::Distance(eye, chest);
+    const bool onPlayerSide = !target || target == playerTransform || (lean && target == lean);
+    if (!heardPlayer && !huntPlayer && PlayerSide::DropTime(FPSWalker) + kDropQuiet < now &&
+        d < listenRange && onPlayerSide) {
+        WeaponBehaviorComponent = PlayerSide::CurrentWeapon(PlayerWeaponsComponent);
+        if (WeaponBehaviorComponent &&
+            PlayerSide::ShootStartTime(WeaponBehaviorComponent) + kShotHeardFor > now &&
+            !PlayerSide::SilentShots(WeaponBehaviorComponent)) {
+            if (lean && target == lean) {
+                targetEyeHeight = 0.0f;
+                pursueTarget = true;
+            } else {
+                target = playerTransform;
+                TargetAIComponent = nullptr;
+                targetEyeHeight = quarter;
+            }
+            timeout = now + kSearchTime;
+            heardPlayer = true;
+            targetVisible = false;
+            return true;
+        }
+    }
+    if (huntPlayer) {
+        target = playerTransform;
+        TargetAIComponent = nullptr;
+        targetEyeHeight = quarter;
+    }
+    if (d < attackRangeAmt) {
+        const float leaning = std::fabs(PlayerSide::LeanAmt(FPSWalker));
+        if (lean && d > kLeanReach && leaning > kLeanThreshold && target == playerTransform &&
+            (attackedTime + kProvokedTime > now || heardPlayer)) {
+            target = lean;
+            targetEyeHeight = 0.0f;
+        }
+        if (lean && (d < kLeanReach || leaning < kLeanThreshold) && target == lean) {
+            target = playerTransform;
+            targetEyeHeight = quarter;
+        }
+    }
+    return false;
+}
+
+// Whether something solid stands between the eye and the target along the cast line (the
+// soldier's own body and the target's never do; a partner counts the player as in the way).
+bool AI::LineBlocked(Collider* capsule) const {
+    Collider* leanCol = PlayerSide::LeanCol(FPSWalker);
+    const bool sparePlayer = factionNum == 1 && !playerAttacked;
+    bool blocked = false;
+    for (const RaycastHit& h : hits) {
+        if (!h.transform || !PlayerSide::Solid(h)) continue;
+        if (sparePlayer && h.collider && (h.collider == capsule || h.collider == leanCol)) {
+            blocked = true;  // a partner does not shoot through the player
+            break;
+        }
+        if (BelongsToTarget(*h.transform)) break;
+        if (h.transform->IsChildOf(*myTransform)) continue;
+        blocked = true;
+        break;
+    }
+    return blocked;
+}
+
+void AI::CanSeeTarget() {
+    const float now = Now();
+    if (SightReset(now)) return;
 
     Collider* capsule = PlayerSide::Capsule(FPSWalker, playerObj);
     Transform* lean = PlayerSide::LeanObj(FPSWalker);
     const glm::vec3 eye = myTransform->position() + upVec * eyeHeight;
-    if ((factionNum != 1 || playerAttacked) && capsule && playerTransform) {
-        const float quarter = PlayerSide::CapsuleHeight(capsule) * 0.25f;
-        const glm::vec3 chest = playerTransform->position() + upVec * quarter;
-        const float d = Vec3::Distance(eye, chest);
-        const bool onPlayerSide = !target || target == playerTransform || (lean && target == lean);
-        if (!heardPlayer && !huntPlayer && PlayerSide::DropTime(FPSWalker) + kDropQuiet < now &&
-            d < listenRange && onPlayerSide) {
-            WeaponBehaviorComponent = PlayerSide::CurrentWeapon(PlayerWeaponsComponent);
-            if (WeaponBehaviorComponent &&
-                PlayerSide::ShootStartTime(WeaponBehaviorComponent) + kShotHeardFor > now &&
-                !PlayerSide::SilentShots(WeaponBehaviorComponent)) {
-                if (lean && target == lean) {
-                    targetEyeHeight = 0.0f;
-                    pursueTarget = true;
-                } else {
-                    target = playerTransform;
-                    TargetAIComponent = nullptr;
-                    targetEyeHeight = quarter;
-                }
-                timeout = now + kSearchTime;
-                heardPlayer = true;
-                targetVisible = false;
-                return;
-            }
-        }
-        if (huntPlayer) {
-            target = playerTransform;
-            TargetAIComponent = nullptr;
-            targetEyeHeight = quarter;
-        }
-        if (d < attackRangeAmt) {
-            const float leaning = std::fabs(PlayerSide::LeanAmt(FPSWalker));
-            if (lean && d > kLeanReach && leaning > kLeanThreshold && target == playerTransform &&
-                (attackedTime + kProvokedTime > now || heardPlayer)) {
-                target = lean;
-                targetEyeHeight = 0.0f;
-            }
-            if (lean && (d < kLeanReach || leaning < kLeanThreshold) && target == lean) {
-                target = playerTransform;
-                targetEyeHeight = quarter;
-            }
-        }
-    }
+    if ((factionNum != 1 || playerAttacked) && capsule && playerTransform &&
+        ListenForPlayer(now, capsule, lean, eye))
+        return;
 
     if (!TargetIsLive()) {
         targetVisible = false;
@@ -114,20 +149,7 @@ void AI::CanSeeTarget() {
     }
     playerIsBehind = false;
 
-    Collider* leanCol = PlayerSide::LeanCol(FPSWalker);
-    const bool sparePlayer = factionNum == 1 && !playerAttacked;
-    bool blocked = false;
-    for (const RaycastHit& h : hits) {
-        if (!h.transform || !PlayerSide::Solid(h)) continue;
-        if (sparePlayer && h.collider && (h.collider == capsule || h.collider == leanCol)) {
-            blocked = true;  // a partner does not shoot through the player
-            break;
-        }
-        if (BelongsToTarget(*h.transform)) break;
-        if (h.transform->IsChildOf(*myTransform)) continue;
-        blocked = true;
-        break;
-    }
+    const bool blocked = LineBlocked(capsule);
     if (!blocked) {
         targetVisible = true;
         pursueTarget = lean && target == lean;

@@ -112,21 +112,12 @@ void WaveManager::ColourWidgets(bool enable) {
     }
 }
 
-Sequence WaveManager::StartWave() {
-    // A wave whose soldiers all die before its banner has faded starts the next one while the
-    // old sequence still runs: the new one takes over, or the two would share the countdown and
-    // the release flag and the next wave might never be let out.
-    const int run = ++run_;
-    fxPlayed = false;
-    countDown = warmupTime;
-    ShowCountDown();
-    killedNpcs = 0;
-    NpcsToSpawn = 0;
-
+// Steps to the next wave (back to the first after the last); false when there are none.
+bool WaveManager::NextWaveNumber() {
     const int count = static_cast<int>(waves.size());
     if (count == 0) {
         Log::Error("WaveManager '{}': no waves to run", gameObject().name());
-        co_return;
+        return false;
     }
     if (waveNumber > count) {
         waveNumber = 1;
@@ -136,12 +127,11 @@ Sequence WaveManager::StartWave() {
         waveNumber = 1;
         lastWave = true;
     }
-    ShowWave();
+    return true;
+}
 
-    tempColor.a = 1.0f;
-    tempColor2.a = 1.0f;
-    SetWarmupFlags(false, false);
-
+// From the second wave on: the end-of-wave sound with a moment of bullet time.
+void WaveManager::WaveEndFx() {
     if (waveNumber >= 2 || lastWave) {
         startTime = Now();
         SetWarmupFlags(false, true);
@@ -152,7 +142,10 @@ Sequence WaveManager::StartWave() {
         }
         lastWave = false;
     }
+}
 
+// Hands each spawner its part of the wave, paused until the countdown ends.
+void WaveManager::ArmSpawners() {
     const MultiDimensionalInt& w = waves[static_cast<size_t>(waveNumber - 1)];
     for (size_t k = 0; k < NpcSpawners.size(); ++k) {
         NPCSpawner* spawner = NpcSpawners[k];
@@ -168,33 +161,61 @@ Sequence WaveManager::StartWave() {
         spawner->unlimitedSpawning = false;
         spawner->WaveManager = this;
     }
+}
+
+// One frame of the countdown: the text, the release of the spawners at zero; true once the
+// banner starts to fade and the sequence ends.
+bool WaveManager::WarmupFrame() {
+    PlaceWidgets(warmupTextPos1Orig, warmupTextPos2Orig);
+    warmupTextPos1 = warmupTextPos1Orig;
+    warmupTextPos2 = warmupTextPos2Orig;
+    if (Now() - startTime > kCompleteShown) {
+        for (::WarmupText* d : {WarmupText, WarmupTextShadow})
+            if (d) d->waveComplete = false;
+        countDown -= Time::deltaTime;
+        ShowCountDown();
+    }
+    ColourWidgets(true);
+    if (countDown <= 0.0f && waveStartFx && !fxPlayed) {
+        for (NPCSpawner* spawner : NpcSpawners)
+            if (spawner) spawner->pauseSpawning = false;
+        SetWarmupFlags(true, false);
+        fxPlayed = true;
+        fxPlayed2 = false;
+        if (asource) asource->PlayOneShot(waveStartFx, 1.0f);
+    }
+    if (countDown <= kFadeAfter) {
+        StartCoroutine("Fade", Fade());
+        fxPlayed = false;
+        return true;
+    }
+    return false;
+}
+
+Sequence WaveManager::StartWave() {
+    // A wave whose soldiers all die before its banner has faded starts the next one while the
+    // old sequence still runs: the new one takes over, or the two would share the countdown and
+    // the release flag and the next wave might never be let out.
+    const int run = ++run_;
+    fxPlayed = false;
+    countDown = warmupTime;
+    ShowCountDown();
+    killedNpcs = 0;
+    NpcsToSpawn = 0;
+
+    if (!NextWaveNumber()) co_return;
+    ShowWave();
+
+    tempColor.a = 1.0f;
+    tempColor2.a = 1.0f;
+    SetWarmupFlags(false, false);
+    WaveEndFx();
+    ArmSpawners();
     ShowWave();
 
     for (;;) {
         if (run != run_) co_return;
-        PlaceWidgets(warmupTextPos1Orig, warmupTextPos2Orig);
-        warmupTextPos1 = warmupTextPos1Orig;
-        warmupTextPos2 = warmupTextPos2Orig;
-        if (Now() - startTime > kCompleteShown) {
-            for (::WarmupText* d : {WarmupText, WarmupTextShadow})
-                if (d) d->waveComplete = false;
-            countDown -= Time::deltaTime;
-            ShowCountDown();
-        }
-        ColourWidgets(true);
-        if (countDown <= 0.0f && waveStartFx && !fxPlayed) {
-            for (NPCSpawner* spawner : NpcSpawners)
-                if (spawner) spawner->pauseSpawning = false;
-            SetWarmupFlags(true, false);
-            fxPlayed = true;
-            fxPlayed2 = false;
-            if (asource) asource->PlayOneShot(waveStartFx, 1.0f);
-        }
-        if (countDown <= kFadeAfter) {
-            StartCoroutine("Fade", Fade());
-            fxPlayed = false;
-            co_return;
-        }
+        if (WarmupFrame()) co_return;
         co_await NextFrame{};
     }
 }

@@ -65,6 +65,11 @@ class WaveManager : public Component {
     void SetWarmupFlags(bool begins, bool complete);
     void PlaceWidgets(const glm::vec2& a, const glm::vec2& b);
     void ColourWidgets(bool enable);
+    // The steps of StartWave.
+    bool NextWaveNumber();
+    void WaveEndFx();
+    void ArmSpawners();
+    bool WarmupFrame();
     int shownRemaining_ = -512;
     int run_ = 0;  // numbers the StartWave sequences: only the latest goes on
 };
