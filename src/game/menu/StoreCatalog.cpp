@@ -28,7 +28,6 @@ StoreGun Gun(const json& value, const std::string& path, JsonReport& report, siz
     g.String("detail", gun.detail, Need::Optional, 2000);
     g.String("detailKey", gun.detailKey, Need::Optional);
     g.Int("price", gun.price, Need::Required, 0, kMaxPrice);
-    g.String("model", gun.model, Need::Optional);
     g.Finish();
     return gun;
 }

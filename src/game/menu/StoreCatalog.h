@@ -1,7 +1,7 @@
 #pragma once
 // The gun store's entries as read from data/store.json: for each gun, in store order (store index
-// i is weapon slot i + 1), its name and text keys, its price and the name of its look (the
-// model in data/guns.json that the view model and the soldiers' guns use too). A fault in an entry
+// i is weapon slot i + 1), its name and text keys and its price. Its look is the model of the
+// weapon in that slot (data/weapons.json), set by the menu that shows it. A fault in an entry
 // is logged with the file, the JSON path and the reason, and the field keeps its default, so the
 // entries never shift and the saved owned-gun list keeps meaning the same guns. A missing or
 // unreadable file gives no entries (logged).
@@ -19,7 +19,7 @@ struct StoreGun {
     std::string detail;     // English detail text
     std::string detailKey;  // its text key
     int price = 0;          // coins
-    std::string model;      // the gun's look in data/guns.json
+    std::string model;      // the gun's look in data/guns.json (empty: the plain gun)
 
     // The look as one mesh with vertex colours, turned for the store: barrel along +X, up +Y.
     std::shared_ptr<Mesh> BuildMesh() const;

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "game/ads/AdsCaller.h"
+#include "game/combat/weapons/WeaponCatalog.h"
 #include "game/menu/MainMenu_FPS.h"
 #include "game/menu/MenuCommands.h"
 #include "game/menu/MenuKeyboard.h"
@@ -33,9 +34,13 @@
 #include "scenes/menu/StorePanel.h"
 
 namespace {
+// The store's entries, each with the look of the weapon in its slot.
 StoreCatalog Guns() {
     StoreCatalog guns = StoreCatalog::Load();
     if (guns.guns.empty()) guns.guns.push_back(StoreCatalog::Fallback());
+    const WeaponCatalog& weapons = WeaponCatalog::Get();
+    for (size_t i = 0; i < guns.guns.size(); ++i)
+        if (const WeaponEntry* w = weapons.Gun(static_cast<int>(i))) guns.guns[i].model = w->model;
     return guns;
 }
 }  // namespace

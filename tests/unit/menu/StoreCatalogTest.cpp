@@ -27,16 +27,15 @@ TEST(StoreCatalog, shipped_store_offers_the_weapon_data_guns_in_slot_order) {
     ASSERT_EQ(weapons["guns"].size(), c.guns.size());
     for (size_t i = 0; i < c.guns.size(); ++i) {
         const StoreGun& g = c.guns[i];
-        const nlohmann::json& w = weapons["guns"][i]["store"];
         EXPECT_EQ(g.nameKey, "gun." + std::to_string(i) + ".name");
-        EXPECT_EQ(g.name, w.value("name", "")) << i;
-        EXPECT_EQ(g.price, w.value("price", -1)) << i;
-        EXPECT_EQ(g.detailKey, w.value("detailKey", "")) << i;
-        EXPECT_EQ(g.model, weapons["guns"][i].value("model", "")) << i;
-        EXPECT_TRUE(GunLooks::Has(g.model)) << i;
+        EXPECT_EQ(g.detailKey, "gun." + std::to_string(i) + ".detail");
+        EXPECT_FALSE(g.name.empty()) << i;
+        EXPECT_FALSE(g.detail.empty()) << i;
         if (i >= 2) {
             EXPECT_GT(g.price, 0) << i;
         }
+        // Its look is the model of the weapon in its slot.
+        EXPECT_TRUE(GunLooks::Has(weapons["guns"][i].value("model", ""))) << i;
     }
 }
 
@@ -44,20 +43,20 @@ TEST(StoreCatalog, a_fault_keeps_the_gun_in_its_place_with_defaults) {
     Log::Capture log;
     const StoreCatalog c = StoreCatalog::Parse(R"({"unlockGunDefult": 9, "guns": [
         {"name": "A", "price": 10},
-        {"name": "B", "price": -5, "model": ["pistol"]},
+        {"name": "B", "price": -5, "model": "pistol"},
         7,
         {"name": "D", "price": 2.5, "colour": "#fff"}]})",
                                                "store.json");
     ASSERT_EQ(c.guns.size(), 4u);
     EXPECT_EQ(c.guns[1].name, "B");
     EXPECT_EQ(c.guns[1].price, 0);
-    EXPECT_TRUE(c.guns[1].model.empty());
+    EXPECT_TRUE(c.guns[1].model.empty()) << "the menu gives each gun its weapon's look";
     EXPECT_EQ(c.guns[2].name, "Gun 3");
     EXPECT_EQ(c.guns[3].name, "D");
     EXPECT_EQ(c.unlockGunDefult, 1);
     for (const char* line :
          {"store.json: /guns/1/price: must not be negative",
-          "store.json: /guns/1/model: expected a text", "store.json: /guns/2: expected an object",
+          "store.json: /guns/1/model: unknown key", "store.json: /guns/2: expected an object",
           "store.json: /guns/3/price: expected a whole number",
           "store.json: /guns/3/colour: unknown key",
           "store.json: /unlockGunDefult: must be from 0 to 3"})
@@ -75,7 +74,9 @@ TEST(StoreCatalog, a_fault_keeps_the_gun_in_its_place_with_defaults) {
 TEST(GunPicture, draws_the_model_lit_on_a_clear_background) {
     const StoreCatalog c = StoreCatalog::Load();
     ASSERT_FALSE(c.guns.empty());
-    const std::shared_ptr<Mesh> mesh = c.guns[3].BuildMesh();
+    StoreGun rifle = c.guns[3];
+    rifle.model = "rifle_a";
+    const std::shared_ptr<Mesh> mesh = rifle.BuildMesh();
     const auto picture = GunPicture::Render(*mesh, 256, 100);
     ASSERT_EQ(picture->width(), 256);
     const std::vector<uint8_t>& px = picture->pixels();

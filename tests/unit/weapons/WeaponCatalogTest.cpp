@@ -28,8 +28,6 @@ TEST(WeaponCatalog, shipped_weapons_cover_every_kind_the_store_sells) {
     for (const WeaponEntry& entry : c.guns()) {
         SCOPED_TRACE(entry.id);
         EXPECT_TRUE(entry.valid);
-        EXPECT_FALSE(entry.name.empty());
-        EXPECT_FALSE(entry.detail.empty());
         const auto tuned = Tuned(entry);
         const WeaponBehavior& w = *tuned;
         EXPECT_GT(w.damage, 0);
@@ -51,38 +49,34 @@ TEST(WeaponCatalog, shipped_weapons_cover_every_kind_the_store_sells) {
     EXPECT_GT(Tuned(c.grenades()[0])->projectileForce, 0.0f);
 }
 
-TEST(WeaponCatalog, the_store_list_names_the_same_guns_in_the_same_slots) {
+TEST(WeaponCatalog, the_store_lists_one_entry_for_each_gun_slot) {
     std::ifstream in(std::string(BREACHLINE_SOURCE_DIR) + "/data/store.json");
     ASSERT_TRUE(in) << "data/store.json";
     const nlohmann::json store = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(store.contains("guns"));
     WeaponCatalog::Reload();
-    const WeaponCatalog& c = WeaponCatalog::Get();
-    for (size_t i = 0; i < store["guns"].size() && i < c.guns().size(); ++i) {
-        EXPECT_EQ(store["guns"][i].value("name", ""), c.guns()[i].name) << "store item " << i;
-        EXPECT_EQ(store["guns"][i].value("price", -1), c.guns()[i].price) << "store item " << i;
-    }
+    EXPECT_EQ(store["guns"].size(), WeaponCatalog::Get().guns().size());
 }
 
 TEST(WeaponCatalog, faults_name_file_and_field_and_keep_the_built_in_value) {
     const char* text = R"({
       "format": 1,
       "guns": [
-        {"id": "a", "store": {"name": "A", "price": -5},
+        {"id": "a", "store": {"name": "A"},
          "settings": {"fireRate": 0, "damage": 2.5, "semiAuto": "yes", "bulletMask": [0, 40],
                       "maxAmmo": 1e308, "zoomPosition": [0, "up", 0],
                       "ammo": 1234567890123456789012345678901234567890123456789012345678901234567890123456789012345,
                       "recoilNonsense": 3, "fireSnd": "gun_pistol"}},
-        {"store": {"name": "No id"}},
-        {"id": "a", "store": {"name": "Again"}},
-        {"id": "c", "store": {"name": "C", "price": 10}, "settings": {"projectileCount": 6}}
+        {"model": "pistol"},
+        {"id": "a", "model": "smg"},
+        {"id": "c", "model": "rifle_a", "settings": {"projectileCount": 6}}
       ],
       "extras": []
     })";
     Log::Capture log;
     const WeaponCatalog c = WeaponCatalog::Parse(text, "weapons.json");
     for (const char* line :
-         {"weapons.json: /guns/0/store/price: must not be negative",
+         {"weapons.json: /guns/0/store: unknown key",
           "weapons.json: /guns/0/settings/fireRate: must be from 0.01 to 1000000 (is 0)",
           "weapons.json: /guns/0/settings/damage: expected a whole number",
           "weapons.json: /guns/0/settings/semiAuto: expected true or false",
@@ -91,8 +85,8 @@ TEST(WeaponCatalog, faults_name_file_and_field_and_keep_the_built_in_value) {
           "weapons.json: /guns/0/settings/ammo: must be from 0 to 1000000 (is 1.234568e+84)",
           "weapons.json: /guns/0/settings/zoomPosition/1: expected a number",
           "weapons.json: /guns/0/settings/recoilNonsense: unknown setting, ignored",
-          "weapons.json: /guns/1/id: missing",
-          "weapons.json: /guns/2/id: 'a' is used twice", "weapons.json: /extras: unknown key"})
+          "weapons.json: /guns/1/id: missing", "weapons.json: /guns/2/id: 'a' is used twice",
+          "weapons.json: /extras: unknown key"})
         EXPECT_TRUE(log.Contains(line)) << line;
     ASSERT_EQ(c.guns().size(), 4u) << "left-out guns keep their slots";
     EXPECT_FALSE(c.guns()[1].valid);

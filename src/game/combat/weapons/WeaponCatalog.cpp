@@ -221,19 +221,12 @@ class Reader {
             f.member);
     }
 
-    std::optional<WeaponEntry> Entry(const json& value, const std::string& path, bool store) {
+    std::optional<WeaponEntry> Entry(const json& value, const std::string& path) {
         JsonObject e(value, path, report_);
         if (!e.valid()) return std::nullopt;
         WeaponEntry entry;
         if (!e.String("id", entry.id, Need::Required, 64)) return std::nullopt;
         e.String("model", entry.model, Need::Optional, 64);
-        if (const json* s = e.Value("store", Need::Optional)) {
-            if (!store) {
-                report_.Fault(e.PathOf("store"), "only store guns have a store entry; ignored");
-            } else {
-                Store(*s, e.PathOf("store"), entry);
-            }
-        }
         if (const json* settings = e.Object("settings", Need::Optional)) {
             for (auto it = settings->begin(); it != settings->end(); ++it) {
                 const std::string sp =
@@ -249,27 +242,12 @@ class Reader {
         }
         e.Finish();
         if (entry.model.empty()) entry.model = entry.id;
-        if (store && entry.name.empty()) {
-            report_.Fault(path + "/store/name", "required text missing; the id is shown");
-            entry.name = entry.id;
-        }
         return entry;
-    }
-
-    void Store(const json& value, const std::string& at, WeaponEntry& entry) {
-        JsonObject s(value, at, report_);
-        s.String("name", entry.name, Need::Optional);
-        s.String("detail", entry.detail, Need::Optional, 2000);
-        s.String("nameKey", entry.nameKey, Need::Optional);
-        s.String("detailKey", entry.detailKey, Need::Optional);
-        s.Int("price", entry.price, Need::Optional, 0, kMaxPrice);
-        s.Finish();
     }
 
   private:
     // Far beyond any tuning value; larger numbers are typing slips.
     static constexpr double kLargest = 1e6;
-    static constexpr int kMaxPrice = 100000000;  // coins
 
     std::nullopt_t Bad(const std::string& path, const std::string& reason) {
         report_.Fault(path, reason + "; the built-in value stays");
@@ -302,7 +280,7 @@ WeaponCatalog WeaponCatalog::Parse(std::string_view text, const std::string& sou
     int format = 0;
     root.Int("format", format, Need::Required, 1, 1);
     if (const json* hands = root.Value("hands", Need::Optional)) {
-        if (auto entry = r.Entry(*hands, "/hands", false)) out.hands_ = std::move(*entry);
+        if (auto entry = r.Entry(*hands, "/hands")) out.hands_ = std::move(*entry);
     }
     // A game with no guns has nothing to sell or fight with: the list must hold one at least.
     for (const char* key : {"guns", "grenades"}) {
@@ -312,7 +290,7 @@ WeaponCatalog WeaponCatalog::Parse(std::string_view text, const std::string& sou
         if (list == nullptr) continue;
         for (size_t i = 0; i < list->size(); ++i) {
             const std::string path = JsonObject::Index(root.PathOf(key), i);
-            std::optional<WeaponEntry> entry = r.Entry((*list)[i], path, guns);
+            std::optional<WeaponEntry> entry = r.Entry((*list)[i], path);
             if (entry && out.Find(entry->id)) {
                 report.Fault(path + "/id", "'" + entry->id + "' is used twice; this one left out");
                 entry.reset();
@@ -321,7 +299,6 @@ WeaponCatalog WeaponCatalog::Parse(std::string_view text, const std::string& sou
                 // Keep the slot so the store's later guns keep their numbers.
                 WeaponEntry hole;
                 hole.id = "unusable_" + std::to_string(i);
-                hole.name = hole.id;
                 hole.valid = false;
                 entry = std::move(hole);
                 report.Fault(path, "left out; its slot stays empty");

@@ -23,13 +23,9 @@ struct WeaponSetting {
 };
 
 struct WeaponEntry {
-    std::string id;                  // "pistol"; the template is "Weapon/" + id
-    std::string model;               // view model name; empty: the id
-    std::string name;                // store name
-    int price = 0;                   // coins
-    std::string detail;              // store detail text
-    std::string nameKey, detailKey;  // their text keys (data/lang)
-    bool valid = true;               // false: a placeholder keeping its slot
+    std::string id;     // "pistol"; the template is "Weapon/" + id
+    std::string model;  // its look in data/guns.json; empty: the id
+    bool valid = true;  // false: a placeholder keeping its slot
     std::vector<WeaponSetting> settings;
 };
 
