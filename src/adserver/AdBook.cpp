@@ -1,124 +1,176 @@
 #include "adserver/AdBook.h"
 
-#include <cmath>
-#include <fstream>
-#include <sstream>
+#include <fmt/format.h>
 
+#include <limits>
+#include <optional>
+
+#include "engine/core/JsonObject.h"
 #include "engine/core/JsonReport.h"
-#include "engine/core/Log.h"
+#include "engine/core/JsonText.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/ads/AdCreative.h"
 
 namespace {
-bool Seconds(const nlohmann::json& doc, const char* field, double max, double& out,
-             const std::string& file) {
-    const auto it = doc.find(field);
-    if (it == doc.end()) return true;
-    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0 ||
-        it->get<double>() > max) {
-        Log::Error("{}: /{}: expected 0 to {} seconds; the default stays", file, field, max);
-        return false;
+using nlohmann::json;
+
+constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+void ReadConfig(JsonObject& root, AdBook& book) {
+    const json* config = root.Object("remoteConfig", Need::Optional);
+    if (!config) return;
+    const std::string path = root.PathOf("remoteConfig");
+    JsonReport& report = root.report();
+    for (const auto& [key, value] : config->items()) {
+        const std::string at = path + "/" + JsonReport::PointerSegment(key);
+        if (book.remoteConfig.size() >= AdBook::kMaxConfigKeys) {
+            report.Fault(at, fmt::format("more than {} keys; left out", AdBook::kMaxConfigKeys));
+            break;
+        }
+        // The game reads integers and booleans by key; anything else would reach it as a fault.
+        const bool number = value.is_number_integer() &&
+                            value.get<long long>() >= std::numeric_limits<int>::min() &&
+                            value.get<long long>() <= std::numeric_limits<int>::max();
+        if (key.empty() || (!number && !value.is_boolean())) {
+            report.Fault(at, "expected a whole number or true or false under a name; left out");
+            continue;
+        }
+        book.remoteConfig[key] = value;
     }
-    out = it->get<double>();
-    return true;
 }
 
-void ReadRates(const nlohmann::json& rates, const std::string& file, AdBook& book) {
-    if (!rates.is_object()) {
-        Log::Error("{}: /fillRates: expected an object; nothing fills", file);
-        return;
-    }
-    for (const auto& [key, kinds] : rates.items()) {
+void ReadRates(JsonObject& root, AdBook& book) {
+    const json* rates = root.Object("fillRates", Need::Optional);
+    if (!rates) return;
+    const std::string path = root.PathOf("fillRates");
+    for (const auto& [key, kinds] : rates->items()) {
+        const std::string at = path + "/" + JsonReport::PointerSegment(key);
         if (key.size() != 1 || key[0] < '0' || key[0] >= '0' + AdBook::kProviders) {
-            Log::Error("{}: /fillRates/{}: expected a provider 0 to 3; skipped", file,
-                       JsonReport::PointerSegment(key));
+            root.report().Fault(at, "expected a provider 0 to 3; left out");
             continue;
         }
-        if (!kinds.is_object()) {
-            Log::Error("{}: /fillRates/{}: expected an object; skipped", file, key);
-            continue;
-        }
-        const int provider = key[0] - '0';
-        for (const auto& [kind, rate] : kinds.items()) {
-            const int k = kind == "interstitial" ? 0 : kind == "rewarded" ? 1 : -1;
-            if (k < 0 || !rate.is_number() || !std::isfinite(rate.get<double>()) ||
-                rate.get<double>() < 0 || rate.get<double>() > 1) {
-                Log::Error(
-                    "{}: /fillRates/{}/{}: expected interstitial or rewarded with a rate "
-                    "0 to 1; skipped",
-                    file, key, JsonReport::PointerSegment(kind));
-                continue;
-            }
-            book.fillRates[static_cast<size_t>(provider)][static_cast<size_t>(k)] =
-                rate.get<double>();
-        }
+        JsonObject rate(kinds, at, root.report());
+        if (!rate.valid()) continue;
+        auto& provider = book.fillRates[static_cast<size_t>(key[0] - '0')];
+        rate.Double("interstitial", provider[0], Need::Optional, 0.0, 1.0);
+        rate.Double("rewarded", provider[1], Need::Optional, 0.0, 1.0);
+        rate.Finish();
     }
 }
 
-void ReadCards(const nlohmann::json& cards, const std::string& file, AdBook& book) {
-    if (!cards.is_array()) {
-        Log::Error("{}: /cards: expected a list; the built-in card serves", file);
-        return;
+bool ReadLine(JsonObject& card, const char* key, size_t max, Need need, size_t min,
+              std::string& out) {
+    if (!card.String(key, out, need, max, min)) return need == Need::Optional && !card.Has(key);
+    if (AdCreative::IsOneLine(out)) return true;
+    card.report().Fault(card.PathOf(key), "expected a text on one line");
+    return false;
+}
+
+// One card; false (reported) leaves it out.
+bool ReadCard(const json& value, const std::string& path, JsonReport& report, AdBook::Card& out) {
+    JsonObject card(value, path, report);
+    if (!card.valid()) return false;
+    bool ok = ReadLine(card, "title", AdCreative::kMaxTitle, Need::Required, 1, out.title);
+    ok = ReadLine(card, "body", AdCreative::kMaxBody, Need::Optional, 0, out.body) && ok;
+    std::array<float, 3> colour{};
+    if (card.String("colour", out.colour, Need::Optional, 16) &&
+        !AdCreative::ParseColour(out.colour, colour)) {
+        report.Fault(card.PathOf("colour"), "expected a colour \"#rrggbb\"");
+        ok = false;
     }
-    for (size_t i = 0; i < cards.size() && book.cards.size() < AdBook::kMaxCards; ++i) {
-        const nlohmann::json& c = cards[i];
-        if (!c.is_object() || !c.contains("title") || !c["title"].is_string() ||
-            (c.contains("body") && !c["body"].is_string()) ||
-            (c.contains("colour") && !c["colour"].is_string())) {
-            Log::Error(
-                "{}: /cards/{}: expected an object with a text title (and text body and "
-                "colour); skipped",
-                file, i);
-            continue;
+    if (card.String("picture", out.picture, Need::Optional, AdCreative::kMaxPictureName + 4) &&
+        !AdCreative::IsPictureName(out.picture)) {
+        report.Fault(card.PathOf("picture"),
+                     "expected a file name of letters, digits, '_' and '-' ending in .png");
+        ok = false;
+    }
+    card.Finish();
+    return ok;
+}
+
+void ReadCards(JsonObject& root, AdBook& book) {
+    const json* cards = root.Array("cards", Need::Optional);
+    if (!cards) return;
+    for (size_t i = 0; i < cards->size(); ++i) {
+        const std::string at = JsonObject::Index(root.PathOf("cards"), i);
+        if (book.cards.size() >= AdBook::kMaxCards) {
+            root.report().Fault(
+                at, fmt::format("more than {} cards; the rest are left out", AdBook::kMaxCards));
+            break;
         }
-        book.cards.push_back(c);
+        AdBook::Card card;
+        card.index = i;
+        if (ReadCard((*cards)[i], at, root.report(), card)) book.cards.push_back(std::move(card));
     }
+}
+
+void ReadReward(JsonObject& root, AdBook& book) {
+    const json* value = root.Object("reward", Need::Optional);
+    if (!value) return;
+    JsonObject reward(*value, root.PathOf("reward"), root.report());
+    int amount = book.rewardAmount;
+    std::string currency;
+    bool ok = reward.Int("amount", amount, Need::Required, 0, AdCreative::kMaxRewardAmount);
+    if (reward.String("currency", currency, Need::Required, AdCreative::kMaxCurrency)) {
+        if (currency.find_first_of(std::string_view("|\r\n\0", 4)) != std::string::npos) {
+            // Provider 3 reports the reward as "REWARDAPPROVEDINFO|AMOUNT|CURRENCY".
+            root.report().Fault(reward.PathOf("currency"), "must not hold '|' or line breaks");
+            ok = false;
+        }
+    } else {
+        ok = false;
+    }
+    reward.Finish();
+    if (!ok) return;  // the default reward stays whole, never half of each
+    book.rewardAmount = amount;
+    book.rewardCurrency = std::move(currency);
 }
 }  // namespace
 
 AdBook AdBook::Parse(std::string_view text, const std::string& file) {
     AdBook book;
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("{}: not a JSON object; the ad server fills nothing", file);
-        return book;
-    }
-    if (const auto it = doc.find("remoteConfig"); it != doc.end()) {
-        if (it->is_object()) {
-            book.remoteConfig = *it;
-        } else {
-            Log::Error("{}: /remoteConfig: expected an object; none is served", file);
-        }
-    }
-    if (const auto it = doc.find("fillRates"); it != doc.end()) ReadRates(*it, file, book);
-    if (const auto it = doc.find("cards"); it != doc.end()) ReadCards(*it, file, book);
-    Seconds(doc, "closeDelay", 30, book.closeDelay, file);
-    Seconds(doc, "rewardedSeconds", 60, book.rewardedSeconds, file);
-    if (book.rewardedSeconds < 0.5) book.rewardedSeconds = 0.5;
-    Seconds(doc, "replyDelaySeconds", 60, book.replyDelaySeconds, file);
-    if (const auto it = doc.find("reward"); it != doc.end()) {
-        const bool good =
-            it->is_object() && it->contains("amount") && (*it)["amount"].is_number_integer() &&
-            (*it)["amount"].get<long long>() >= 0 && (*it)["amount"].get<long long>() <= 1000000 &&
-            it->contains("currency") && (*it)["currency"].is_string();
-        if (good) {
-            book.rewardAmount = (*it)["amount"].get<int>();
-            book.rewardCurrency = (*it)["currency"].get<std::string>();
-        } else {
-            Log::Error(
-                "{}: /reward: expected {{\"amount\": 0 to 1000000, \"currency\": NAME}}; "
-                "the default stays",
-                file);
-        }
-    }
+    JsonReport report(file);
+    const std::optional<json> doc = JsonText::Parse(text, report);
+    if (!doc) return book;  // nothing fills
+    JsonObject root(*doc, "", report);
+    if (!root.valid()) return book;
+    ReadConfig(root, book);
+    ReadRates(root, book);
+    ReadCards(root, book);
+    root.Double("closeDelay", book.closeDelay, Need::Optional, 0.0, 30.0);
+    root.Double("rewardedSeconds", book.rewardedSeconds, Need::Optional, 0.5, 60.0);
+    root.Double("replyDelaySeconds", book.replyDelaySeconds, Need::Optional, 0.0, 60.0);
+    ReadReward(root, book);
+    root.Finish();
     return book;
 }
 
-AdBook AdBook::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("{}: cannot be read; the ad server fills nothing", path);
-        return AdBook{};
+AdBook AdBook::Load(const std::filesystem::path& path) {
+    JsonReport report(path.filename().string());
+    const std::optional<std::string> text = JsonText::ReadBytes(path, report);
+    if (!text) return AdBook{};
+    AdBook book = Parse(*text, report.file());
+    book.LoadPictures(path.parent_path() / kPictureFolder, report);
+    return book;
+}
+
+void AdBook::LoadPictures(const std::filesystem::path& folder, JsonReport& report) {
+    for (Card& card : cards) {
+        if (card.picture.empty() || pictures.count(card.picture)) continue;
+        const std::string at = JsonObject::Index("/cards", card.index) + "/picture";
+        const std::string shown = std::string(kPictureFolder) + "/" + card.picture;
+        std::string bytes;
+        if (!AtomicFile::Read(folder / card.picture, AdCreative::kMaxPictureBytes, bytes)) {
+            report.Fault(at, fmt::format("{} is missing, unreadable or larger than {} bytes; the "
+                                         "card shows its colour alone",
+                                         shown, AdCreative::kMaxPictureBytes));
+            card.picture.clear();
+        } else if (std::string_view(bytes).substr(0, kPngSignature.size()) != kPngSignature) {
+            report.Fault(
+                at, fmt::format("{} is not a PNG file; the card shows its colour alone", shown));
+            card.picture.clear();
+        } else {
+            pictures.emplace(card.picture, std::make_shared<const std::string>(std::move(bytes)));
+        }
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/platform/ads/AdCreative.h"
 
 namespace {
 // Returns the value of a query parameter of 1 to 64 bytes, or empty.
@@ -62,12 +63,15 @@ std::string AdServer::FillReply(int provider, int kind, const std::string& locat
         std::floor(static_cast<double>(n + 1) * rate) > std::floor(static_cast<double>(n) * rate);
     ++n;
     if (!fill) return R"({"fill":false})";
-    nlohmann::json ad = book_.cards.empty()
-                            ? nlohmann::json{{"title", "Breachline"},
-                                             {"body", "Thanks for playing."},
-                                             {"colour", "#2a6fdb"}}
-                            : book_.cards[static_cast<size_t>(served_) % book_.cards.size()];
-    ad["id"] = "card-" + std::to_string(served_ % 1000000);
+    static const AdBook::Card kPlain{"Breachline", "Thanks for playing.", "#2a6fdb", {}, 0};
+    const AdBook::Card& card = book_.cards.empty()
+                                   ? kPlain
+                                   : book_.cards[static_cast<size_t>(served_) % book_.cards.size()];
+    nlohmann::json ad{{"id", "card-" + std::to_string(served_ % 1000000)},
+                      {"title", card.title},
+                      {"body", card.body},
+                      {"colour", card.colour}};
+    if (!card.picture.empty()) ad["picture"] = std::string(AdCreative::kPicturePath) + card.picture;
     ++served_;
     ad["closeDelay"] = book_.closeDelay;
     ad["seconds"] = book_.rewardedSeconds;
@@ -97,6 +101,18 @@ void AdServer::Routes() {
         res.set_content(FillReply(provider, kind == "rewarded" ? 1 : 0, Param(req, "location")),
                         "application/json");
     });
+    // Only the pictures the book loaded, by their checked names: nothing else on disk is reachable.
+    s.Get(R"(/pictures/([A-Za-z0-9_.-]{1,80}))",
+          [this](const httplib::Request& req, httplib::Response& res) {
+              Delay();
+              const auto it = book_.pictures.find(std::string(req.matches[1]));
+              if (it == book_.pictures.end()) {
+                  res.status = 404;
+                  res.set_content("no such picture", "text/plain");
+                  return;
+              }
+              res.set_content(*it->second, "image/png");
+          });
     s.Post("/control/fill", [this](const httplib::Request& req, httplib::Response& res) {
         const int provider = Provider(Param(req, "provider"));
         const std::string on = Param(req, "on");

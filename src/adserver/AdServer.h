@@ -5,6 +5,7 @@
 //   GET  /ping                                   200 "ok"
 //   GET  /config                                 the remote configuration (JSON object)
 //   GET  /fill?provider=N&kind=K&location=L      {"fill": false} or {"fill": true, "ad": {...}}
+//   GET  /pictures/NAME.png                      a card's picture (image/png), 404 if unknown
 //   POST /control/fill?provider=N&on=1|0         fill every request of N, or none
 // Bad requests get 400 with a one-line reason.
 #include <atomic>

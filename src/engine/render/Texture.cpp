@@ -42,8 +42,8 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     return Decode(bytes.data(), bytes.size(), path);
 }
 
-std::shared_ptr<Texture> Texture::Decode(const uint8_t* bytes, size_t size,
-                                         const std::string& name) {
+std::shared_ptr<Texture> Texture::Decode(const uint8_t* bytes, size_t size, const std::string& name,
+                                         int maxSide) {
     if (!bytes || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
         Log::Error("texture {}: cannot read the image (no data)", name);
         return nullptr;
@@ -55,9 +55,10 @@ std::shared_ptr<Texture> Texture::Decode(const uint8_t* bytes, size_t size,
         Log::Error("texture {}: cannot read the image ({})", name, stbi_failure_reason());
         return nullptr;
     }
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    maxSide = std::min(maxSide, kMaxSide);
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
         Log::Error("texture {}: cannot read the image ({}x{} is larger than {} a side)", name, w, h,
-                   kMaxSide);
+                   maxSide);
         return nullptr;
     }
     stbi_uc* data = stbi_load_from_memory(bytes, n, &w, &h, &channels, 4);

@@ -14,9 +14,10 @@ class Texture {
 
     // Null (and a log line naming the file and the reason) when the file cannot be read.
     static std::shared_ptr<Texture> Load(const std::string& path);
-    // The same for an encoded image in memory (a downloaded icon); name is for the log.
+    // The same for an encoded image in memory (a downloaded icon); name is for the log. An image
+    // wider or taller than maxSide pixels is refused on its header, before any pixel is decoded.
     static std::shared_ptr<Texture> Decode(const uint8_t* bytes, size_t size,
-                                           const std::string& name);
+                                           const std::string& name, int maxSide = kMaxSide);
     // A one-colour texture, handy for tests and placeholders.
     static std::shared_ptr<Texture> Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
 

@@ -4,7 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -31,7 +33,7 @@ bool AdCard::Present(const AdCreative& ad, Done done) {
     closeDelay_ = ad.closeDelay;
     seconds_ = ad.seconds;
     done_ = std::move(done);
-    if (picture) picture->color = {ad.colour[0], ad.colour[1], ad.colour[2], 1.0f};
+    ShowPicture(ad);
     if (title) title->text = ad.title;
     if (body) body->text = ad.body;
     const bool rewarded = kind_ == AdKind::Rewarded;
@@ -43,6 +45,32 @@ bool AdCard::Present(const AdCreative& ad, Done done) {
         countdown->text = std::to_string(static_cast<int>(std::ceil(seconds_)));
     }
     return true;
+}
+
+void AdCard::ShowPicture(const AdCreative& ad) {
+    if (!picture) return;
+    picture->sprite = PictureOf(ad);
+    picture->preserveAspect = true;
+    picture->color = picture->sprite ? glm::vec4(1.0f)
+                                     : glm::vec4(ad.colour[0], ad.colour[1], ad.colour[2], 1.0f);
+}
+
+std::shared_ptr<Sprite> AdCard::PictureOf(const AdCreative& ad) {
+    if (ad.picture.empty() || !ad.pictureBytes) return nullptr;
+    if (const auto it = pictures_.find(ad.picture); it != pictures_.end()) return it->second;
+    const std::string& bytes = *ad.pictureBytes;
+    // Decode logs the one line a damaged picture gets.
+    std::shared_ptr<Texture> texture =
+        Texture::Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                        "ad card picture " + ad.picture, kMaxPictureSide);
+    std::shared_ptr<Sprite> sprite;
+    if (texture) {
+        texture->repeat = false;
+        sprite = std::make_shared<Sprite>(std::move(texture));
+    }
+    // A handful of pictures per ad server; the map stays small for the whole run.
+    pictures_[ad.picture] = sprite;
+    return sprite;
 }
 
 void AdCard::Update() {

@@ -1,12 +1,16 @@
-// The UI drawn for real offscreen: panels, images with fills, text from the font atlas, the
-// touch kit, world text, read back from the screen.
+// The UI drawn for real offscreen: panels, images with fills and pictures, text from the font
+// atlas, the touch kit, world text, read back from the screen.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 
+#include "engine/core/ContentFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineOptions.h"
 #include "engine/core/SceneManager.h"
@@ -15,12 +19,14 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
 #include "engine/ui/TouchController.h"
@@ -249,4 +255,42 @@ TEST_F(UiRenderTest, a_game_controller_feeds_sticks_triggers_dpad_and_buttons) {
     EXPECT_TRUE(Input::GetButtonUp("Jump"));
     EXPECT_EQ(Input::GetAxisRaw("Joystick Move Y"), 0.0f);
     EXPECT_EQ(Input::GetAxisRaw("Xbox R Trigger"), 0.0f);
+}
+
+TEST_F(UiRenderTest, a_decoded_picture_draws_its_own_pixels_at_its_own_aspect) {
+    // An ad card's picture as the game ships it, decoded from its PNG bytes.
+    std::ifstream in(ContentFolder::Path() / "ads" / "night_ops.png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::shared_ptr<Texture> texture = Texture::Decode(
+        reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "night_ops.png", 1024);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->width(), 384);
+    texture->repeat = false;
+    Load([&](Scene& s) {
+        GameObject& cam = s.CreateGameObject("Main Camera");
+        cam.SetTag("MainCamera");
+        Camera& c = cam.AddComponent<Camera>();
+        c.clearFlags = CameraClearFlags::SolidColor;
+        c.backgroundColor = {0, 0, 0, 1};
+        Canvas& canvas = UiFactory::CreateCanvas(s, "Card");
+        // Twice the picture's width of frame (reference units are two pixels here): the picture
+        // keeps its shape in the middle, one pixel a texel.
+        Image& frame = UiFactory::CreateImage(canvas.transform(), "Picture",
+                                              {Anchor::TopLeft, {0, 0}, {1280, 304}}, {1, 1, 1, 1});
+        frame.sprite = std::make_shared<Sprite>(texture);
+        frame.preserveAspect = true;
+    });
+    const RgbaImage img = Draw();
+    const int left = (kWidth - 384) / 2;
+    long long difference = 0;
+    for (int y = 0; y < 152; y += 4)
+        for (int x = 0; x < 384; x += 4) {
+            const glm::u8vec4 shown = img.At(left + x, y);
+            const auto* texel = &texture->pixels()[(static_cast<size_t>(y) * 384 + x) * 4];
+            for (int ch = 0; ch < 3; ++ch) difference += std::abs(int(shown[ch]) - int(texel[ch]));
+        }
+    EXPECT_LT(difference / (38 * 96 * 3), 6);  // mean per channel, out of 255
+    auto black = [](glm::u8vec4 c) { return c.r < 8 && c.g < 8 && c.b < 8; };
+    EXPECT_EQ(Count(img, 0, 0, left - 2, 152, black), (left - 2) * 152);
+    EXPECT_EQ(Count(img, left + 386, 0, kWidth, 152, black), (kWidth - left - 386) * 152);
 }

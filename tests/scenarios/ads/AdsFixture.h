@@ -65,13 +65,37 @@ class ScriptedAdServer {
             }
             Answer(reply, FillBody(), res);
         });
+        s.Get("/pictures/(.*)", [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            ++pictureAsks_;
+            if (pictureBytes_.empty()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(pictureBytes_, "image/png");
+        });
         EXPECT_TRUE(http_.Start());
     }
 
-    static std::string FillBody() {
+    std::string FillBody() {
+        std::lock_guard lock(mutex_);
+        const std::string picture =
+            picture_.empty() ? std::string() : R"(, "picture": ")" + picture_ + "\"";
         return R"({"fill": true, "ad": {"id": "t1", "title": "Test ad", "body": "Body",
                    "colour": "#336699", "closeDelay": 0.5, "seconds": 1,
-                   "reward": {"amount": 1, "currency": "coins"}}})";
+                   "reward": {"amount": 1, "currency": "coins"})" +
+               picture + "}}";
+    }
+    // Every fill names `path` as its picture, answered with `bytes` (empty: 404).
+    void SetPicture(std::string path, std::string bytes) {
+        std::lock_guard lock(mutex_);
+        picture_ = std::move(path);
+        pictureBytes_ = std::move(bytes);
+        pictureAsks_ = 0;
+    }
+    int pictureAsks() {
+        std::lock_guard lock(mutex_);
+        return pictureAsks_;
     }
 
     // The "network" settings section that points the game here.
@@ -140,6 +164,9 @@ class ScriptedAdServer {
                                                {Reply::NoFill, Reply::NoFill}}};
     std::string config = "{}";
     Reply configReply = Reply::Fill;
+    std::string picture_;
+    std::string pictureBytes_;
+    int pictureAsks_ = 0;
     std::vector<std::string> asked_;
     LocalHttpServer http_;
 };

@@ -1,13 +1,11 @@
 #include "engine/platform/ads/AdCreative.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
-namespace {
-bool OneLine(const std::string& s) {
-    return s.find_first_of(std::string_view("\0\r\n", 3)) == std::string::npos;
-}
+#include "engine/core/JsonObject.h"
+#include "engine/core/JsonText.h"
 
+namespace {
 int Hex(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -15,97 +13,115 @@ int Hex(char c) {
     return -1;
 }
 
-// "#rrggbb" into 0..1 channels.
-bool ParseColour(const std::string& text, std::array<float, 3>& out) {
+bool Line(JsonObject& ad, const char* field, size_t max, Need need, size_t min, std::string& out) {
+    std::string text;
+    if (!ad.String(field, text, need, max, min)) return need == Need::Optional && !ad.Has(field);
+    if (!AdCreative::IsOneLine(text)) {
+        ad.report().Fault(ad.PathOf(field), "expected a text on one line");
+        return false;
+    }
+    out = std::move(text);
+    return true;
+}
+
+bool Colour(JsonObject& ad, AdCreative& c) {
+    std::string text;
+    if (!ad.String("colour", text, Need::Optional, 16)) return !ad.Has("colour");
+    if (AdCreative::ParseColour(text, c.colour)) return true;
+    ad.report().Fault(ad.PathOf("colour"), "expected a colour \"#rrggbb\"");
+    return false;
+}
+
+bool Picture(JsonObject& ad, AdCreative& c) {
+    std::string path;
+    const size_t max = AdCreative::kPicturePath.size() + AdCreative::kMaxPictureName + 4;
+    if (!ad.String("picture", path, Need::Optional, max)) return !ad.Has("picture");
+    const std::string_view prefix = AdCreative::kPicturePath;
+    if (path.compare(0, prefix.size(), prefix) != 0 ||
+        !AdCreative::IsPictureName(std::string_view(path).substr(prefix.size()))) {
+        ad.report().Fault(ad.PathOf("picture"), "expected /pictures/NAME.png on the ad server");
+        return false;
+    }
+    c.picture = std::move(path);
+    return true;
+}
+
+bool Reward(JsonObject& ad, AdCreative& c) {
+    const nlohmann::json* value = ad.Object("reward", Need::Optional);
+    if (!value) return !ad.Has("reward");
+    JsonObject reward(*value, ad.PathOf("reward"), ad.report());
+    bool ok = !reward.Has("amount") ||
+              reward.Int("amount", c.rewardAmount, Need::Optional, 0, AdCreative::kMaxRewardAmount);
+    std::string currency;
+    if (reward.Has("currency")) {
+        if (!reward.String("currency", currency, Need::Optional, AdCreative::kMaxCurrency)) {
+            ok = false;
+        } else if (currency.find_first_of(std::string_view("|\r\n\0", 4)) != std::string::npos) {
+            // Provider 3 reports the reward as "REWARDAPPROVEDINFO|AMOUNT|CURRENCY".
+            reward.report().Fault(reward.PathOf("currency"), "must not hold '|' or line breaks");
+            ok = false;
+        } else {
+            c.rewardCurrency = std::move(currency);
+        }
+    }
+    return ok;
+}
+}  // namespace
+
+std::optional<AdCreative> AdCreative::ParseFill(std::string_view reply, JsonReport& report) {
+    if (reply.size() > kMaxReplyBytes) {
+        report.Fault("/", "larger than " + std::to_string(kMaxReplyBytes) + " bytes");
+        return std::nullopt;
+    }
+    const std::optional<nlohmann::json> doc = JsonText::Parse(reply, report);
+    if (!doc) return std::nullopt;
+    JsonObject root(*doc, "", report);
+    bool fill = false;
+    if (!root.valid() || !root.Bool("fill", fill, Need::Required) || !fill) return std::nullopt;
+    const nlohmann::json* body = root.Object("ad", Need::Required);
+    if (!body) return std::nullopt;
+    JsonObject ad(*body, root.PathOf("ad"), report);
+    AdCreative c;
+    const bool ok =
+        Line(ad, "id", 64, Need::Required, 1, c.id) &&
+        Line(ad, "title", kMaxTitle, Need::Required, 1, c.title) &&
+        Line(ad, "body", kMaxBody, Need::Optional, 0, c.body) && Colour(ad, c) && Picture(ad, c) &&
+        (!ad.Has("closeDelay") ||
+         ad.Float("closeDelay", c.closeDelay, Need::Optional, 0.0f, 30.0f)) &&
+        (!ad.Has("seconds") || ad.Float("seconds", c.seconds, Need::Optional, 0.5f, 60.0f)) &&
+        Reward(ad, c);
+    if (!ok) return std::nullopt;
+    return c;
+}
+
+bool AdCreative::ParseColour(std::string_view text, std::array<float, 3>& out) {
     if (text.size() != 7 || text[0] != '#') return false;
+    std::array<float, 3> colour{};
     for (size_t i = 0; i < 3; ++i) {
         const int hi = Hex(text[1 + 2 * i]);
         const int lo = Hex(text[2 + 2 * i]);
         if (hi < 0 || lo < 0) return false;
-        out[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        colour[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
+    out = colour;
     return true;
 }
 
-bool Number(const nlohmann::json& ad, const char* field, float lo, float hi, float& out,
-            std::string* why) {
-    const auto it = ad.find(field);
-    if (it == ad.end()) return true;
-    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < lo ||
-        it->get<double>() > hi) {
-        if (why) *why = std::string("/ad/") + field + ": expected a number of seconds in range";
+bool AdCreative::IsPictureName(std::string_view name) {
+    constexpr std::string_view kExtension = ".png";
+    if (name.size() <= kExtension.size() || name.size() > kMaxPictureName + kExtension.size() ||
+        name.substr(name.size() - kExtension.size()) != kExtension)
         return false;
-    }
-    out = it->get<float>();
-    return true;
-}
-
-bool Text(const nlohmann::json& ad, const char* field, size_t max, bool required, std::string& out,
-          std::string* why) {
-    const auto it = ad.find(field);
-    if (it == ad.end()) {
-        if (required && why) *why = std::string("/ad/") + field + ": missing";
-        return !required;
-    }
-    if (!it->is_string() || it->get<std::string>().size() > max ||
-        !OneLine(it->get<std::string>())) {
-        if (why) *why = std::string("/ad/") + field + ": expected a text on one line";
-        return false;
-    }
-    out = it->get<std::string>();
-    return true;
-}
-
-bool Reward(const nlohmann::json& ad, AdCreative& c, std::string* why) {
-    const auto it = ad.find("reward");
-    if (it == ad.end()) return true;
-    auto fail = [&](const char* reason) {
-        if (why) *why = reason;
-        return false;
-    };
-    if (!it->is_object()) return fail("/ad/reward: expected an object");
-    if (const auto a = it->find("amount"); a != it->end()) {
-        if (!a->is_number_integer() || a->get<long long>() < 0 || a->get<long long>() > 1000000)
-            return fail("/ad/reward/amount: expected an integer 0 to 1000000");
-        c.rewardAmount = a->get<int>();
-    }
-    if (const auto cur = it->find("currency"); cur != it->end()) {
-        if (!cur->is_string() || cur->get<std::string>().empty() ||
-            cur->get<std::string>().size() > 32 ||
-            cur->get<std::string>().find_first_of("|\r\n") != std::string::npos)
-            return fail("/ad/reward/currency: expected a short name without '|'");
-        c.rewardCurrency = cur->get<std::string>();
+    for (char ch : name.substr(0, name.size() - kExtension.size())) {
+        const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                           (ch >= '0' && ch <= '9') || ch == '_' || ch == '-';
+        if (!plain) return false;
     }
     return true;
 }
-}  // namespace
 
-std::optional<AdCreative> AdCreative::ParseFill(std::string_view reply, std::string* why) {
-    auto fail = [&](const char* reason) -> std::optional<AdCreative> {
-        if (why) *why = reason;
-        return std::nullopt;
-    };
-    if (reply.size() > kMaxReplyBytes) return fail("reply too large");
-    const nlohmann::json doc = nlohmann::json::parse(reply, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
-    const auto fill = doc.find("fill");
-    if (fill == doc.end() || !fill->is_boolean()) return fail("/fill: expected true or false");
-    if (!fill->get<bool>()) return std::nullopt;
-    const auto ad = doc.find("ad");
-    if (ad == doc.end() || !ad->is_object()) return fail("/ad: expected an object");
-    AdCreative c;
-    if (!Text(*ad, "id", 64, true, c.id, why) ||
-        !Text(*ad, "title", kMaxTitle, true, c.title, why) ||
-        !Text(*ad, "body", kMaxBody, false, c.body, why))
-        return std::nullopt;
-    if (const auto colour = ad->find("colour"); colour != ad->end()) {
-        if (!colour->is_string() || !ParseColour(colour->get<std::string>(), c.colour))
-            return fail("/ad/colour: expected #rrggbb");
-    }
-    if (!Number(*ad, "closeDelay", 0.0f, 30.0f, c.closeDelay, why) ||
-        !Number(*ad, "seconds", 0.5f, 60.0f, c.seconds, why) || !Reward(*ad, c, why))
-        return std::nullopt;
-    return c;
+bool AdCreative::IsOneLine(std::string_view text) {
+    return text.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
 }
 
 const char* AdKindName(AdKind kind) {

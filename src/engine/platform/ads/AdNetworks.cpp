@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/ads/AdPictures.h"
 #include "engine/platform/ads/AdPresenter.h"
 #include "engine/platform/ads/EventNetwork.h"
 #include "engine/platform/ads/LocationNetwork.h"
@@ -106,4 +107,5 @@ void AdNetworks::Reset() {
     s.request.Reset();
     s.placement.Reset();
     s.event.Reset();
+    AdPictures::Reset();
 }

@@ -1,10 +1,12 @@
 #include "engine/platform/ads/AdSlot.h"
 
+#include "engine/core/JsonReport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/ads/AdNetworks.h"
+#include "engine/platform/ads/AdPictures.h"
 
 namespace {
 std::string Encode(const std::string& value) {
@@ -53,10 +55,27 @@ void AdSlot::Load(Done done) {
                    reply.error.empty() ? "status " + std::to_string(reply.status) : reply.error);
             return;
         }
-        std::string why;
-        std::optional<AdCreative> ad = AdCreative::ParseFill(reply.body, &why);
-        Finish(std::move(ad), why);
+        JsonReport report("ad server: fill for provider " + std::to_string(provider_) + " (" +
+                          AdKindName(kind_) + ")");
+        std::optional<AdCreative> ad = AdCreative::ParseFill(reply.body, report);
+        if (ad && !ad->picture.empty()) return FetchPicture(std::move(*ad));
+        Finish(std::move(ad), {});  // a faulty reply is logged by its report
     });
+}
+
+void AdSlot::FetchPicture(AdCreative ad) {
+    // The ad counts as loaded once its picture is here, or known to be missing: a card never
+    // waits for the network while it is on screen.
+    auto pending = std::make_shared<AdCreative>(std::move(ad));
+    const std::string path = pending->picture;
+    request_ = 0;
+    const std::uint64_t id = AdPictures::Fetch(AdNetworks::server(), path, requestTimeout,
+                                               [this, pending](AdPictures::Bytes bytes) {
+                                                   request_ = 0;
+                                                   pending->pictureBytes = std::move(bytes);
+                                                   Finish(std::move(*pending), {});
+                                               });
+    if (id != 0) request_ = id;  // 0: the picture was known and the load has finished
 }
 
 void AdSlot::Finish(std::optional<AdCreative> ad, const std::string& why) {

@@ -19,8 +19,8 @@ class AdSlot {
     AdSlot(const AdSlot&) = delete;
     AdSlot& operator=(const AdSlot&) = delete;
 
-    // Asks the ad server for an ad unless one is ready or on its way; done (may be empty) runs
-    // between frames when the load ends. A load already out keeps its own done.
+    // Asks the ad server for an ad, and for its picture, unless one is ready or on its way; done
+    // (may be empty) runs between frames when the load ends. A load already out keeps its own done.
     void Load(Done done = {});
     bool ready() const { return state_ == State::Ready; }
     State state() const { return state_; }
@@ -34,6 +34,7 @@ class AdSlot {
     static inline float requestTimeout = 8.0f;  // seconds; from the settings
 
   private:
+    void FetchPicture(AdCreative ad);
     void Finish(std::optional<AdCreative> ad, const std::string& why);
 
     int provider_;
