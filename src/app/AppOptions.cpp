@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "game/mission/content/LevelCatalog.h"
+#include "engine/core/ContentFolder.h"
+#include "game/mission/MissionContent.h"
 
 namespace {
 // A refused command line: the reason and the usage line on stderr, exit status 2.
@@ -24,7 +25,9 @@ std::optional<std::string> Fault(const AppOptions& o, bool dataDirGiven) {
     if (o.fixedDt && !(std::isfinite(*o.fixedDt) && *o.fixedDt > 0.0f && *o.fixedDt <= 1.0f))
         return "--fixed-dt: seconds per frame must be a number above 0 and at most 1";
     if (o.level) {
-        const int count = LevelCatalog::Load().count();
+        // The levels of the folder the game will play, read once: the mission keeps this catalog.
+        if (!o.contentDir.empty()) ContentFolder::SetOverride(o.contentDir);
+        const int count = MissionContent::Catalog().count();
         if (*o.level < 0 || *o.level >= count) {
             return "--level: no level " + std::to_string(*o.level) + " (the levels are 0 to " +
                    std::to_string(count - 1) + ")";

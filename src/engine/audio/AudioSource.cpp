@@ -58,6 +58,10 @@ bool AudioSource::CanPlay() const {
     return !destroyed() && enabled() && gameObject().activeInHierarchy();
 }
 
+bool AudioSource::Capped(bool looping) const {
+    return !looping && Clamp01(spatialBlend) > 0.0f;
+}
+
 bool AudioSource::Prepare(Voice& voice, const AudioClipPtr& what, float volumeScale) {
     if (!what || what->empty()) return false;
     const uint32_t buffer = AudioDevice::BufferFor(*what);
@@ -76,14 +80,9 @@ bool AudioSource::Prepare(Voice& voice, const AudioClipPtr& what, float volumeSc
     return true;
 }
 
-void AudioSource::Apply(Voice& voice, bool looping) {
-    // Panning and roll-off are ours: every voice is listener-relative with OpenAL's distance
-    // model off, so the 2D/3D blend can mix a flat and a positioned sound.
-    const AudioListener::Pose ear = AudioListener::CurrentPose();
-    const glm::vec3 rel = glm::conjugate(ear.rotation) * (transform().position() - ear.position);
-    const float distance = glm::length(rel);
+float AudioSource::GainAt(float distance, float volumeScale) const {
+    if (mute) return 0.0f;
     const float blend = Clamp01(spatialBlend);
-
     const float nearD = std::max(Finite(minDistance, 1.0f), 0.0f);
     const float farD = Finite(maxDistance, 500.0f);
     float rolloff = 1.0f;
@@ -94,8 +93,49 @@ void AudioSource::Apply(Voice& voice, bool looping) {
             rolloff = nearD > 0.0f ? nearD / std::min(distance, std::max(farD, nearD)) : 0.0f;
         }
     }
-    float gain = Clamp01(volume) * (1.0f + (rolloff - 1.0f) * blend) * voice.volumeScale;
-    if (mute) gain = 0.0f;
+    return Clamp01(volume) * (1.0f + (rolloff - 1.0f) * blend) * volumeScale;
+}
+
+float AudioSource::DistanceToListener() const {
+    return glm::length(transform().position() - AudioListener::CurrentPose().position);
+}
+
+bool AudioSource::MakeRoomFor(float gain) {
+    int capped = 0;
+    AudioSource* owner = nullptr;
+    Voice* quietest = nullptr;
+    auto consider = [&](AudioSource* s, Voice& v) {
+        if (!v.capped || !v.valid()) return;
+        ++capped;
+        if (!quietest || v.gain < quietest->gain) {
+            quietest = &v;
+            owner = s;
+        }
+    };
+    for (AudioSource* s : Registry()) {
+        consider(s, s->main_);
+        for (Voice& shot : s->shots_) consider(s, shot);
+    }
+    if (capped < kAudibleVoices) return true;
+    if (!quietest || quietest->gain >= gain) return false;
+    if (quietest == &owner->main_) {
+        owner->Release(owner->main_);
+    } else {
+        owner->Release(*quietest);
+        std::erase_if(owner->shots_, [](const Voice& v) { return v.id == 0; });
+    }
+    return true;
+}
+
+void AudioSource::Apply(Voice& voice, bool looping) {
+    // Panning and roll-off are ours: every voice is listener-relative with OpenAL's distance
+    // model off, so the 2D/3D blend can mix a flat and a positioned sound.
+    const AudioListener::Pose ear = AudioListener::CurrentPose();
+    const glm::vec3 rel = glm::conjugate(ear.rotation) * (transform().position() - ear.position);
+    const float distance = glm::length(rel);
+    const float blend = Clamp01(spatialBlend);
+    const float gain = GainAt(distance, voice.volumeScale);
+    voice.gain = gain;
 
     const glm::vec3 dir = distance > 1e-4f ? rel / distance : kAhead;
     glm::vec3 pan = kAhead * (1.0f - blend) + dir * blend;
@@ -135,10 +175,16 @@ void AudioSource::Play() {
     paused_ = false;
     const float offset = startOffset_;
     startOffset_ = 0.0f;
+    const bool capped = Capped(loop);
+    // A source playing again keeps its voice; a new voice for a capped sound needs room.
+    if (capped && !main_.valid() && clip && !clip->empty() &&
+        !MakeRoomFor(GainAt(DistanceToListener(), 1.0f)))
+        return;
     if (!Prepare(main_, clip, 1.0f)) {
         Release(main_);
         return;
     }
+    main_.capped = capped;
     Apply(main_, loop);
     if (offset > 0.0f) {
         const float last = clip->length() - 1.0f / static_cast<float>(clip->frequency());
@@ -168,11 +214,16 @@ void AudioSource::PlayScheduled(double dspTime) {
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     if (!CanPlay()) return;
+    const float scale = std::max(Finite(volumeScale, 1.0f), 0.0f);
+    const bool capped = Capped(false);
+    if (capped && oneShot && !oneShot->empty() && !MakeRoomFor(GainAt(DistanceToListener(), scale)))
+        return;
     Voice shot;
-    if (!Prepare(shot, oneShot, std::max(Finite(volumeScale, 1.0f), 0.0f))) {
+    if (!Prepare(shot, oneShot, scale)) {
         Release(shot);
         return;
     }
+    shot.capped = capped;
     Apply(shot, false);
     alSourcePlay(shot.id);
     Hold(shot);

@@ -4,6 +4,10 @@
 // a change (volume, pitch, position) is heard by the next mix. Sounds need the source enabled on
 // an active object; disabling or destroying it stops them. With no device open every call is
 // safe and nothing plays.
+// Positioned sounds that do not loop share a budget of voices (kAudibleVoices): past it a new
+// one takes the voice of the quietest such sound playing, or is skipped when it would be the
+// quietest itself, so a crowd of distant gunfire costs the mixer a fixed amount and the near
+// sounds are the ones heard.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
@@ -63,6 +67,7 @@ class AudioSource : public Component {
     // sounds that are over and removes finished short-lived sources.
     static void UpdateAll();
     static int playingCount();
+    static constexpr int kAudibleVoices = 32;     // positioned, non-looping sounds mixed at once
     static uint64_t startCount();                 // sounds started since launch
     static const std::string& lastStartedClip();  // name of the clip started last
 
@@ -72,11 +77,20 @@ class AudioSource : public Component {
         uint32_t generation = 0;
         AudioClipPtr clip;
         float volumeScale = 1.0f;
+        float gain = 0.0f;    // last gain given to the mixer
+        bool capped = false;  // counts against kAudibleVoices
         bool valid() const;
     };
     bool CanPlay() const;
+    bool Capped(bool looping) const;
     bool Prepare(Voice& voice, const AudioClipPtr& what, float volumeScale);
     void Apply(Voice& voice, bool looping);
+    // Gain of a sound of this source at `volumeScale`, `distance` metres from the listener.
+    float GainAt(float distance, float volumeScale) const;
+    float DistanceToListener() const;
+    // Whether a new positioned one-time sound of `gain` may sound: under the budget, or once the
+    // quietest capped sound (quieter than it) has been ended.
+    static bool MakeRoomFor(float gain);
     void Hold(Voice& voice);
     void Release(Voice& voice);
     // Once per frame from UpdateAll. (Not named Update: that would override the component

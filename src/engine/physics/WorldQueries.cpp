@@ -124,6 +124,17 @@ bool PrepareRay(const glm::vec3& origin, const glm::vec3& direction, float maxDi
     return true;
 }
 
+// Bullet's convex ray test stops once it is within about a centimetre of a surface (its GJK
+// tolerance), so it reports rays that pass that close to a shape, and it misjudges rays starting
+// that close; those are left to it as they always were.
+constexpr float kBulletReach = 0.02f;  // m, with room to spare
+
+// Boxes, spheres and capsules that are a collision object's whole shape are answered here with
+// the exact ray test as the broadphase reaches them, and Bullet's iterative narrowphase skips
+// them, unless the ray starts or passes within kBulletReach of the shape without hitting it.
+// Meshes and bodies of several colliders go through Bullet and are refined after. (Farther out,
+// Bullet's test also claims, now and then, a box that the ray passes centimetres or more away
+// from; the exact test does not.)
 struct RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(const Filter& f, const glm::vec3& origin, const glm::vec3& dir, float length,
                 std::vector<RaycastHit>* all)
@@ -132,7 +143,51 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ObjectPasses(filter, proxy);
+        if (!ObjectPasses(filter, proxy)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* owner = static_cast<const PhysicsObject*>(object->getUserPointer());
+        ColliderProxy* c = owner ? owner->single : nullptr;
+        if (!c || !c->shape || c->dims.shape == Collider::Shape::Mesh) return true;
+        // The callback is the caller's own object: only Bullet's interface makes this const.
+        return !const_cast<RayCallback*>(this)->Exact(*c);
+    }
+
+    // False when Bullet should test the collider itself.
+    bool Exact(ColliderProxy& c) {
+        if (!ColliderPasses(filter, &c)) return true;
+        const btTransform pose = BulletWorld::PoseOf(c);
+        const glm::vec3 o = ToGlm(pose.invXform(ToBt(origin)));
+        const glm::vec3 d = ToGlm(pose.getBasis().transpose() * ToBt(dir));
+        Collider::Dims grown = c.dims;
+        grown.halfExtents += glm::vec3(kBulletReach);
+        grown.radius += kBulletReach;
+        if (ColliderGeometry::Contains(grown, ColliderGeometry::Pose{}, o)) return false;
+        float t = 0.0f;
+        glm::vec3 n;
+        if (ColliderGeometry::Raycast(c.dims, ColliderGeometry::Pose{}, o, d, length, t, n)) {
+            Take(MakeHit(c, origin + dir * t, ToGlm(pose.getBasis() * ToBt(n)), t));
+            return true;
+        }
+        return !ColliderGeometry::Raycast(grown, ColliderGeometry::Pose{}, o, d,
+                                          length + kBulletReach, t, n);
+    }
+
+    void Take(const RaycastHit& h) {
+        if (all) {
+            auto same = std::find_if(all->begin(), all->end(),
+                                     [&](const RaycastHit& e) { return e.collider == h.collider; });
+            if (same == all->end()) {
+                all->push_back(h);
+            } else if (h.distance < same->distance) {
+                *same = h;
+            }
+            return;
+        }
+        if (found && h.distance >= best.distance) return;
+        best = h;
+        found = true;
+        // Bullet tests nothing farther than this again.
+        m_closestHitFraction = std::min(m_closestHitFraction, h.distance / length);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
@@ -143,22 +198,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
                                           r.m_hitNormalLocal;
         float distance = r.m_hitFraction * length;
         RaycastHit h = MakeHit(*c, origin + dir * distance, UnitNormal(n, -dir), distance);
-        if (all) {
-            Refine(*c, origin, dir, length, h);
-            auto same = std::find_if(all->begin(), all->end(),
-                                     [&](const RaycastHit& e) { return e.collider == h.collider; });
-            if (same == all->end()) {
-                all->push_back(h);
-            } else if (h.distance < same->distance) {
-                *same = h;
-            }
-            return m_closestHitFraction;  // keep going: every collider on the ray
-        }
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        best = h;
-        bestCollider = c;
-        return r.m_hitFraction;
+        Refine(*c, origin, dir, length, h);
+        Take(h);
+        return m_closestHitFraction;  // for every collider on the ray, or the nearest so far
     }
 
     Filter filter;
@@ -166,7 +208,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     float length;
     std::vector<RaycastHit>* all;
     RaycastHit best;
-    ColliderProxy* bestCollider = nullptr;
+    bool found = false;
 };
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
@@ -244,11 +286,8 @@ bool Raycast(BulletWorld& world, const glm::vec3& origin, const glm::vec3& direc
     if (!ClipToWorld(world, origin, dir, 0.0f, length)) return false;
     RayCallback cb(filter, origin, dir, length, nullptr);
     world.dynamics().rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
-    if (!cb.hasHit()) return false;
-    if (hit) {
-        *hit = cb.best;
-        Refine(*cb.bestCollider, origin, dir, length, *hit);
-    }
+    if (!cb.found) return false;
+    if (hit) *hit = cb.best;
     return true;
 }
 

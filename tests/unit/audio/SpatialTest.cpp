@@ -104,3 +104,38 @@ TEST_F(SpatialTest, moving_source_and_listener_are_followed_each_frame) {
     Mix moved = Render(0.1f).Slice(0.02f, 0.1f);
     EXPECT_GT(moved.Rms(0), 2.0 * moved.Rms(1));
 }
+
+TEST_F(SpatialTest, past_the_voice_budget_far_sounds_give_way_to_near_ones) {
+    const AudioClipPtr far = Tone(300, 1.0f), near = Tone(2000, 1.0f);
+    auto shooter = [&](float distance) -> AudioSource& {
+        AudioSource& s = AddSource({0, 0, distance});
+        s.spatialBlend = 1.0f;
+        s.maxDistance = 200.0f;
+        return s;
+    };
+    std::vector<AudioSource*> crowd;
+    for (int i = 0; i < AudioSource::kAudibleVoices; ++i) {
+        crowd.push_back(&shooter(50.0f + static_cast<float>(i)));
+        crowd.back()->PlayOneShot(far);
+    }
+    EXPECT_EQ(AudioDevice::sourcesInUse(), AudioSource::kAudibleVoices);
+
+    AudioSource& farther = shooter(150.0f);  // quieter than all of them: skipped
+    farther.clip = far;
+    farther.Play();
+    EXPECT_FALSE(farther.isPlaying());
+    EXPECT_EQ(AudioDevice::sourcesInUse(), AudioSource::kAudibleVoices);
+
+    AudioSource& close = shooter(2.0f);  // takes the voice of the farthest
+    close.PlayOneShot(near);
+    EXPECT_EQ(AudioDevice::sourcesInUse(), AudioSource::kAudibleVoices);
+    EXPECT_GT(Render(0.1f).Slice(0.02f, 0.1f).Level(2000), 0.01);
+
+    // Flat sounds and loops are not budgeted.
+    AudioSource& music = AddSource();
+    music.clip = far;
+    music.loop = true;
+    music.Play();
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_EQ(AudioDevice::sourcesInUse(), AudioSource::kAudibleVoices + 1);
+}

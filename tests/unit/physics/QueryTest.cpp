@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Maths.h"
 #include "engine/physics/MeshCollider.h"
 
 namespace {
@@ -354,6 +355,29 @@ TEST_F(QueryTest, raycast_all_lists_each_collider_once_nearest_first) {
     world.RaycastAll({0, 1, -10}, {0, 0, 1}, hits, 15.0f, kAll, QTI::Ignore);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[1].gameObject->name(), "wall");
+}
+
+TEST_F(QueryTest, rays_at_box_edges_hit_the_exact_surface_or_miss) {
+    // A turned box in the air: rays slanting down past its lower edge, and just onto it.
+    GameObject& box = Box("edge", {20, 10, 20}, {1.034f, 1.646f, 1.912f});
+    box.transform().SetRotation(Quat::Euler(0, 37, 0));
+    Steps(1);
+    const glm::vec3 dir =
+        box.transform().TransformDirection(glm::normalize(glm::vec3(-0.229f, -0.288f, -0.93f)));
+    struct Case {
+        float below;  // m, the start's height under the box's centre
+        bool hits;
+    };
+    for (const Case c : {Case{0.680f, false}, Case{0.720f, false}, Case{0.300f, true}}) {
+        SCOPED_TRACE(c.below);
+        const glm::vec3 from = box.transform().TransformPoint({0.681f, -c.below, 0.78f});
+        RaycastHit hit;
+        EXPECT_EQ(Physics::Raycast(world, from, dir, hit, 3.0f), c.hits);
+        if (!c.hits) continue;
+        // Onto the +x face: 0.164 m across in x at 0.229 m per metre of ray.
+        EXPECT_NEAR(hit.distance, 0.164f / 0.229f, 1e-3f);
+        EXPECT_NEAR(glm::dot(hit.normal, box.transform().right()), 1.0f, 1e-4f);
+    }
 }
 
 TEST_F(QueryTest, overlaps_use_exact_shapes_masks_and_the_trigger_switch) {
