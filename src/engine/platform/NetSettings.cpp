@@ -1,13 +1,16 @@
 #include "engine/platform/NetSettings.h"
 
+#include <fmt/format.h>
+
 #include <array>
-#include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+#include <system_error>
 
 #include "engine/core/ContentFolder.h"
+#include "engine/core/JsonObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 
@@ -22,24 +25,26 @@ bool OneLine(const std::string& v) {
            v.find_first_of(std::string_view("\0\r\n", 3)) == std::string::npos;
 }
 
+// Applies one file over settings. Returns false when the file is absent.
 bool ApplyFile(const std::filesystem::path& path, NetSettings& settings) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    NetSettings::Apply(text.str(), path.string(), settings);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return false;
+    JsonReport report(path.string());
+    if (const std::optional<std::string> text = JsonText::ReadBytes(path, report))
+        NetSettings::Apply(*text, path.string(), settings);
     return true;
 }
 
-void ApplyNetwork(const nlohmann::json& net, const std::string& file, NetSettings& s) {
+void ApplyNetwork(JsonObject& net, NetSettings& s) {
     auto text = [&](const char* field, std::string& out, auto valid, const char* reason) {
-        const auto it = net.find(field);
-        if (it == net.end()) return;
-        if (!it->is_string() || !valid(it->template get<std::string>())) {
-            Log::Error("{}: /network/{}: {}; the earlier value is kept", file, field, reason);
+        std::string value;
+        if (!net.String(field, value, Need::Optional, kMaxText, 0)) return;
+        if (!valid(value)) {
+            net.report().Fault(net.PathOf(field),
+                               fmt::format("{}; the earlier value is kept", reason));
             return;
         }
-        out = it->template get<std::string>();
+        out = value;
     };
     text(
         "adServer", s.adServer,
@@ -57,47 +62,26 @@ void ApplyNetwork(const nlohmann::json& net, const std::string& file, NetSetting
     auto url = [](const std::string& v) { return v.empty() || NetSettings::IsValidBase(v); };
     text("reachabilityUrl", s.reachabilityUrl, url, "expected an address or nothing");
     text("remoteConfigUrl", s.remoteConfigUrl, url, "expected an address or nothing");
-    auto seconds = [&](const char* field, float& out, double lo, double hi) {
-        const auto it = net.find(field);
-        if (it == net.end()) return;
-        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < lo ||
-            it->get<double>() > hi) {
-            Log::Error("{}: /network/{}: expected {} to {} seconds; the earlier value is kept",
-                       file, field, lo, hi);
-            return;
-        }
-        out = it->get<float>();
-    };
-    seconds("reachabilitySeconds", s.reachabilitySeconds, 0, 3600);
-    seconds("requestTimeoutSeconds", s.requestTimeoutSeconds, 0.1, 60);
+    net.Float("reachabilitySeconds", s.reachabilitySeconds, Need::Optional, 0.0f, 3600.0f);
+    net.Float("requestTimeoutSeconds", s.requestTimeoutSeconds, Need::Optional, 0.1f, 60.0f);
+    net.Finish();
 }
 
-void ApplyAds(const nlohmann::json& ads, const std::string& file, NetSettings& s) {
+void ApplyAds(JsonObject& ads, NetSettings& s) {
     for (const char* field : kIdFields) {
-        const auto it = ads.find(field);
-        if (it == ads.end()) continue;
-        // The value is never written out: these are account keys.
-        if (!it->is_string() || !OneLine(it->get<std::string>())) {
-            Log::Error(
-                "{}: /ads/{}: expected a text of at most 512 bytes on one line; the "
-                "earlier value is kept",
-                file, field);
+        // The value is never written out, not even in a fault line: these are account keys.
+        std::string value;
+        if (!ads.String(field, value, Need::Optional, kMaxText, 0)) continue;
+        if (!OneLine(value)) {
+            ads.report().Fault(ads.PathOf(field),
+                               "expected a text on one line; the earlier value is kept");
             continue;
         }
-        s.ids[field] = it->get<std::string>();
+        s.ids[field] = std::move(value);
     }
-    auto choice = [&](const char* field, int& out, int last) {
-        const auto it = ads.find(field);
-        if (it == ads.end()) return;
-        if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > last) {
-            Log::Error("{}: /ads/{}: expected 0 to {}; the earlier value is kept", file, field,
-                       last);
-            return;
-        }
-        out = it->get<int>();
-    };
-    choice("bannerPosition", s.bannerPosition, 6);
-    choice("bannerSize", s.bannerSize, 4);
+    ads.Int("bannerPosition", s.bannerPosition, Need::Optional, 0, 6);
+    ads.Int("bannerSize", s.bannerSize, Need::Optional, 0, 4);
+    ads.Finish();
 }
 }  // namespace
 
@@ -107,24 +91,18 @@ std::string NetSettings::Id(std::string_view field) const {
 }
 
 void NetSettings::Apply(std::string_view text, const std::string& file, NetSettings& settings) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("{}: not a JSON object; its network settings are ignored", file);
-        return;
+    JsonReport report(file);
+    const std::optional<nlohmann::json> doc = JsonText::Parse(text, report);
+    if (!doc) return;  // its network and ad settings are ignored
+    // The other sections of the settings file belong to their own readers.
+    JsonObject root(*doc, "", report);
+    if (const nlohmann::json* net = root.Object("network", Need::Optional)) {
+        JsonObject section(*net, "/network", report);
+        ApplyNetwork(section, settings);
     }
-    if (const auto net = doc.find("network"); net != doc.end()) {
-        if (net->is_object()) {
-            ApplyNetwork(*net, file, settings);
-        } else {
-            Log::Error("{}: /network: expected an object; the network settings are ignored", file);
-        }
-    }
-    if (const auto ads = doc.find("ads"); ads != doc.end()) {
-        if (ads->is_object()) {
-            ApplyAds(*ads, file, settings);
-        } else {
-            Log::Error("{}: /ads: expected an object; the ad settings are ignored", file);
-        }
+    if (const nlohmann::json* ads = root.Object("ads", Need::Optional)) {
+        JsonObject section(*ads, "/ads", report);
+        ApplyAds(section, settings);
     }
 }
 

@@ -1,12 +1,15 @@
 #include "engine/platform/RemoteConfig.h"
 
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/JsonReport.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Http.h"
 
@@ -62,35 +65,37 @@ void Answered(const HttpResponse& reply) {
 }  // namespace
 
 bool RemoteConfig::Parse(std::string_view text, const std::string& file, Values& out) {
+    JsonReport report(file);
     if (text.size() > kMaxBytes) {
-        Log::Error("{}: larger than {} bytes; ignored", file, kMaxBytes);
+        report.Fault(
+            "/", fmt::format("larger than {} bytes ({} bytes); ignored", kMaxBytes, text.size()));
         return false;
     }
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("{}: not a JSON object; ignored", file);
+    const std::optional<nlohmann::json> doc = JsonText::Parse(text, report);
+    if (!doc) return false;
+    if (!doc->is_object()) {
+        report.Fault("/", "expected an object of keys to integers or booleans; ignored");
         return false;
     }
-    if (doc.size() > kMaxKeys) {
-        Log::Error("{}: more than {} keys; ignored", file, kMaxKeys);
+    if (doc->size() > kMaxKeys) {
+        report.Fault("/", fmt::format("more than {} keys ({}); ignored", kMaxKeys, doc->size()));
         return false;
     }
     Values values;
-    for (const auto& [key, value] : doc.items()) {
+    for (const auto& [key, value] : doc->items()) {
+        const std::string path = "/" + JsonReport::PointerSegment(key);
         if (key.empty() || key.size() > kMaxKeyLength) {
-            Log::Error("{}: a key of {} bytes: expected 1 to {}; skipped", file, key.size(),
-                       kMaxKeyLength);
+            report.Fault(path, fmt::format("a key of {} bytes: expected 1 to {}; skipped",
+                                           key.size(), kMaxKeyLength));
         } else if (value.is_boolean()) {
             values.bools[key] = value.get<bool>();
+        } else if (value.is_number_unsigned() &&
+                   value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+            report.Fault(path, "larger than a 64-bit integer; skipped");
         } else if (value.is_number_integer()) {
-            values.ints[key] =
-                value.is_number_unsigned() &&
-                        value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)
-                    ? INT64_MAX
-                    : value.get<long long>();
+            values.ints[key] = value.get<std::int64_t>();
         } else {
-            Log::Error("{}: /{}: expected an integer or a boolean; skipped", file,
-                       JsonReport::PointerSegment(key));
+            report.Fault(path, "expected an integer or a boolean; skipped");
         }
     }
     out = std::move(values);
@@ -104,12 +109,11 @@ void RemoteConfig::Configure(std::string url, std::filesystem::path cacheFile,
     s.timeout = timeoutSeconds;
     s.url = std::move(url);
     s.cache = std::move(cacheFile);
-    if (s.cache.empty()) return;
-    std::ifstream in(s.cache, std::ios::binary);
-    if (!in) return;
-    std::ostringstream text;
-    text << in.rdbuf();
-    Parse(text.str(), s.cache.string(), s.values);
+    std::error_code error;
+    if (s.cache.empty() || !std::filesystem::exists(s.cache, error)) return;
+    JsonReport report(s.cache.string());
+    if (const std::optional<std::string> text = JsonText::ReadBytes(s.cache, report, kMaxBytes))
+        Parse(*text, s.cache.string(), s.values);
 }
 
 void RemoteConfig::Fetch() {
