@@ -1,8 +1,10 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Console.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
@@ -23,6 +25,11 @@ void Engine::Connect() {
 
 void Engine::Frame(float unscaled) {
     SceneManager& sm = SceneManager::Get();
+    // An infinite frame time would stop the clocks for ever; a NaN would poison every timer.
+    if (!std::isfinite(unscaled)) {
+        Log::Error("Engine: a frame time of {} s is not finite; the frame runs as 0 s", unscaled);
+        unscaled = 0.0f;
+    }
     unscaled = std::max(0.0f, unscaled);
 
     Time::frameCount += 1;

@@ -1,14 +1,33 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Maths.h"
 
 namespace {
 uint64_t gStamp = 1;
+uint64_t gRefusals = 0;
+// One faulty caller a frame would flood the log: the first 20 refusals, then one in 1000.
+constexpr uint64_t kRefusalsInFull = 20;
+constexpr uint64_t kRefusalsSampled = 1000;
+
+bool Finite(const glm::quat& r) {
+    return std::isfinite(r.w) && std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z);
 }
+
+void Refused(const GameObject& object, const char* what) {
+    ++gRefusals;
+    if (gRefusals > kRefusalsInFull && gRefusals % kRefusalsSampled != 0) return;
+    Log::Error(
+        "{}: a {} that is not finite refused; the object stays where it was ({} refusals "
+        "so far)",
+        object.name(), what, gRefusals);
+}
+}  // namespace
 
 void Transform::MarkDirty() {
     changeStamp_ = ++gStamp;
@@ -25,11 +44,14 @@ void Transform::MarkSubtreeDirty() {
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    // A NaN or infinite position would spread to every child, collider and camera for good.
+    if (!Vec3::IsFinite(p)) return Refused(gameObject_, "position");
     localPosition_ = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const glm::quat& r) {
+    if (!Finite(r)) return Refused(gameObject_, "rotation");
     localRotation_ = glm::normalize(r);
     MarkDirty();
 }

@@ -112,6 +112,11 @@ void NavMeshAgent::Replan(NavWorld& world) {
 }
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
+    if (!Vec3::IsFinite(target)) {
+        Log::Error("{}: NavMeshAgent: a destination that is not finite refused",
+                   gameObject().name());
+        return false;
+    }
     if (!JoinEarly()) return false;
     dtPolyRef ref = 0;
     glm::vec3 nearest;
@@ -135,6 +140,11 @@ void NavMeshAgent::ResetPath() {
 }
 
 bool NavMeshAgent::Warp(const glm::vec3& pos) {
+    if (!Vec3::IsFinite(pos)) {
+        Log::Error("{}: NavMeshAgent: a warp to a point that is not finite refused",
+                   gameObject().name());
+        return false;
+    }
     JoinEarly();
     if (!world_) return false;
     return Place(*world_, pos, false);
@@ -214,8 +224,11 @@ float NavMeshAgent::Remaining(NavWorld& world, bool exact) const {
 
 void NavMeshAgent::PushParams(NavWorld& world) {
     dtCrowdAgent* ag = world.crowd()->getEditableAgent(index_);
-    float maxSpeed = isStopped ? 0.0f : std::max(0.0f, speed);
-    const float accel = std::max(0.0f, acceleration);
+    // Fields game code writes: a speed that is not finite stops the agent rather than sending
+    // the crowd's positions to infinity.
+    auto finite = [](float v, float fallback) { return std::isfinite(v) ? v : fallback; };
+    float maxSpeed = isStopped ? 0.0f : std::max(0.0f, finite(speed, 0.0f));
+    const float accel = std::max(0.0f, finite(acceleration, 0.0f));
     if (maxSpeed > 0.0f && hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
         // Braking: the fastest speed from which `accel` still stops the agent at the stopping
         // distance. The corner list is a lower bound of what is left; only when that is short
@@ -231,7 +244,7 @@ void NavMeshAgent::PushParams(NavWorld& world) {
         }
     }
     dtCrowdAgentParams p{};
-    p.radius = std::clamp(radius, 0.05f, world.crowdMaxRadius());
+    p.radius = std::clamp(finite(radius, 0.05f), 0.05f, world.crowdMaxRadius());
     p.height = std::max(0.1f, height);
     p.maxAcceleration = accel;
     p.maxSpeed = maxSpeed;

@@ -1,7 +1,12 @@
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
 
 namespace {
 class Timed : public Component {
@@ -129,5 +134,39 @@ TEST_F(TimingTest, fixed_steps_follow_fixed_delta_and_cap_at_eight_per_frame) {
     probe.steps = 0;
     Frames(1, 0.3f);  // 30 steps due, at most 8 run
     EXPECT_EQ(probe.steps, 8);
+}
+
+TEST_F(TimingTest, a_frame_time_that_is_not_finite_runs_as_zero_and_the_clocks_go_on) {
+    Frames(1);
+    const double before = Time::time;
+    const double unscaledBefore = Time::unscaledTime;
+    for (float dt :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        Log::Capture capture;
+        Frames(1, dt);
+        EXPECT_TRUE(capture.Contains("Engine: a frame time of")) << dt;
+        EXPECT_EQ(Time::time, before) << dt;
+        EXPECT_EQ(Time::unscaledTime, unscaledBefore) << dt;
+    }
+    Frames(5, 0.02f);
+    EXPECT_NEAR(Time::time, before + 0.1, 1e-4);
+}
+
+TEST_F(TimingTest, a_position_or_rotation_that_is_not_finite_is_refused_and_the_object_stays) {
+    Transform& t = timed->transform();
+    t.SetPosition({1, 2, 3});
+    const glm::quat turned = glm::angleAxis(0.5f, glm::vec3(0, 1, 0));
+    t.SetRotation(turned);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Log::Capture capture;
+    t.SetPosition({nan, 0, 0});
+    t.SetLocalPosition({0, inf, 0});
+    t.Translate(glm::vec3(0, 0, -inf));
+    t.SetRotation(glm::quat(nan, 0, 0, 0));
+    EXPECT_EQ(t.position(), glm::vec3(1, 2, 3));
+    EXPECT_NEAR(Quat::Angle(t.rotation(), turned), 0.0f, 0.1f);  // degrees
+    EXPECT_TRUE(capture.Contains("t: a position that is not finite refused"));
+    EXPECT_TRUE(capture.Contains("t: a rotation that is not finite refused"));
 }
 }  // namespace

@@ -1,6 +1,9 @@
 // Soldiers taking damage and dying: body-part multipliers, the kill count, partners, the ragdoll
 // and the corpse that takes over the pose.
+#include <limits>
+
 #include "NpcFixture.h"
+#include "engine/core/Log.h"
 #include "engine/core/Maths.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/npc/LocationDamage.h"
@@ -43,6 +46,20 @@ TEST_F(Damage, each_body_part_scales_the_players_hits_and_not_an_npcs) {
         Destroy(ai.gameObject());
         Frames(1);
     }
+}
+
+TEST_F(Damage, amounts_that_are_not_finite_or_negative_are_refused_with_a_line) {
+    Arena();
+    AI& ai = Soldier("rifleman", {0, 0, 0});
+    CharacterDamage& body = *ai.CharacterDamageComponent;
+    for (float damage : {std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(), -50.0f}) {
+        Log::Capture capture;
+        Shoot(Part(ai, "Chest"), damage, true);
+        EXPECT_FLOAT_EQ(body.hitPoints, 100.0f) << damage;
+        EXPECT_TRUE(capture.Contains("hit points refused: expected a finite amount")) << damage;
+    }
+    EXPECT_EQ(GlobalConstant::totalKill, 0);
 }
 
 TEST_F(Damage, two_lethal_shots_in_one_frame_count_one_kill_and_the_ragdoll_falls) {

@@ -1,6 +1,9 @@
 // Damage, healing, pain feedback, blocking and the health readout of the player rig.
+#include <limits>
+
 #include "PlayerFixture.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "game/combat/player/HealthPickup.h"
 #include "game/combat/player/HealthText.h"
@@ -233,5 +236,36 @@ TEST_F(Health, death_stops_the_body_and_the_view) {
     EXPECT_FALSE(look->enabled());
     EXPECT_NEAR(walker->capsuleHeight(), walker->crouchingCapsuleHeight / 1.15f, 1e-4);
     EXPECT_EQ(AudioSource::lastStartedClip(), "player_death");
+}
+
+TEST_F(Health, amounts_that_are_not_finite_or_negative_damage_are_refused_with_a_line) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+        const char* line;
+    } cases[] = {
+        {"NaN damage", [&] { player->ApplyDamage(nan); }, "FPSPlayer: damage of nan hit points"},
+        {"infinite damage", [&] { player->ApplyDamage(inf); }, "damage of inf hit points"},
+        {"negative damage", [&] { player->ApplyDamage(-1000); }, "damage of -1000 hit points"},
+        {"NaN healing", [&] { player->HealPlayer(nan); }, "healing of nan hit points"},
+        {"NaN hunger healing", [&] { player->HealPlayer(nan, true); }, "healing of nan"},
+        {"-inf healing", [&] { player->HealPlayer(-inf); }, "healing of -inf hit points"},
+        {"NaN hunger", [&] { player->UpdateHunger(nan); }, "hunger change of nan"},
+        {"inf thirst", [&] { player->UpdateThirst(inf); }, "thirst change of inf"},
+    };
+    for (const Case& c : cases) {
+        player->hitPoints = 100;
+        player->hungerPoints = player->thirstPoints = 10;
+        Log::Capture capture;
+        c.apply();
+        EXPECT_TRUE(capture.Contains(c.line)) << c.what;
+        EXPECT_FLOAT_EQ(player->hitPoints, 100) << c.what;
+        EXPECT_FLOAT_EQ(player->hungerPoints, 10) << c.what;
+        EXPECT_FLOAT_EQ(player->thirstPoints, 10) << c.what;
+    }
+    player->ApplyDamage(0);  // a harmless hit (a short fall) is still a hit
+    EXPECT_FLOAT_EQ(player->hitPoints, 100);
 }
 }  // namespace

@@ -1,7 +1,10 @@
 #include "game/combat/npc/CharacterDamage.h"
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -52,6 +55,12 @@ void CharacterDamage::OnEnable() {
 void CharacterDamage::ApplyDamage(float damage, const glm::vec3& attackDir,
                                   const glm::vec3& attackerPos, Transform* attacker, bool isPlayer,
                                   bool isExplosion, Rigidbody* hitBody, float bodyForce) {
+    // A NaN would keep the soldier alive for ever; a negative amount would heal him.
+    if (!std::isfinite(damage) || damage < 0.0f) {
+        Log::Error("{}: damage of {} hit points refused: expected a finite amount of 0 or more",
+                   gameObject().name(), damage);
+        return;
+    }
     if (hitPoints <= 0.0f) return;  // the dead ignore every further hit: one kill per death
     AI* ai = AIComponent;
 

@@ -193,6 +193,15 @@ void FPSPlayer::KickCamera(float damage, bool blocked) {
 }
 
 void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool isMeleeAttack) {
+    // A NaN would stay in the hit points for the rest of the run, and a negative amount would
+    // heal past the maximum: whoever sent it is at fault, and the hit is dropped.
+    if (!std::isfinite(damage) || damage < 0.0f) {
+        Log::Error(
+            "FPSPlayer: damage of {} hit points refused: expected a finite amount of 0 or "
+            "more",
+            damage);
+        return;
+    }
     if (dead()) {
         if (!showHpUnderZero) hitPoints = 0.0f;
         return;
@@ -260,6 +269,10 @@ void FPSPlayer::ApplyDamagePacked(const std::array<MessageArg, 3>& packed) {
 }
 
 void FPSPlayer::HealPlayer(float healAmt, bool isHungryThirsty) {
+    if (!std::isfinite(healAmt)) {
+        Log::Error("FPSPlayer: healing of {} hit points refused: not a finite amount", healAmt);
+        return;
+    }
     if (dead()) return;
     if (hitPoints + healAmt > maximumHitPoints) {
         hitPoints = maximumHitPoints;
@@ -272,12 +285,20 @@ void FPSPlayer::HealPlayer(float healAmt, bool isHungryThirsty) {
 }
 
 void FPSPlayer::UpdateHunger(float amount) {
+    if (!std::isfinite(amount)) {
+        Log::Error("FPSPlayer: hunger change of {} refused: not a finite amount", amount);
+        return;
+    }
     hungerPoints = std::clamp(hungerPoints + amount, 0.0f, maxHungerPoints);
     for (MeterText* t : hungerTexts)
         if (t) t->meterGui = std::round(hungerPoints);
 }
 
 void FPSPlayer::UpdateThirst(float amount) {
+    if (!std::isfinite(amount)) {
+        Log::Error("FPSPlayer: thirst change of {} refused: not a finite amount", amount);
+        return;
+    }
     thirstPoints = std::clamp(thirstPoints + amount, 0.0f, maxThirstPoints);
     for (MeterText* t : thirstTexts)
         if (t) t->meterGui = std::round(thirstPoints);
