@@ -7,9 +7,9 @@
 #include <exception>
 #include <optional>
 
-#include "game/mission/content/ContentNames.h"
-#include "engine/core/JsonText.h"
 #include "engine/core/JsonObject.h"
+#include "engine/core/JsonText.h"
+#include "game/mission/content/ContentNames.h"
 
 namespace {
 constexpr size_t kMaxFileBytes = 32u << 20;  // the environment is a few hundred kilobytes
@@ -286,15 +286,19 @@ EnvironmentData EnvironmentData::ParseDocument(std::string_view text, JsonReport
     root.Int("format", format, Need::Required, kFormatVersion, kFormatVersion);
     root.String("name", environment.name, Need::Required);
     root.String("nameKey", environment.nameKey, Need::Optional);
+    // Without good bounds the elements are not checked against them: one fault, not one for
+    // every element.
+    bool boundsRead = false;
     if (const nlohmann::json* bounds = root.Object("bounds", Need::Required)) {
         JsonObject reader(*bounds, root.PathOf("bounds"), report);
-        reader.Vec3("min", environment.boundsMin, Need::Required);
-        reader.Vec3("max", environment.boundsMax, Need::Required);
+        boundsRead = reader.Vec3("min", environment.boundsMin, Need::Required) &&
+                     reader.Vec3("max", environment.boundsMax, Need::Required);
         reader.Finish();
-        if (environment.boundsMin.x >= environment.boundsMax.x ||
-            environment.boundsMin.y >= environment.boundsMax.y ||
-            environment.boundsMin.z >= environment.boundsMax.z) {
+        if (boundsRead && (environment.boundsMin.x >= environment.boundsMax.x ||
+                           environment.boundsMin.y >= environment.boundsMax.y ||
+                           environment.boundsMin.z >= environment.boundsMax.z)) {
             report.Fault(root.PathOf("bounds"), "min must be below max on every axis");
+            boundsRead = false;
         }
     }
     ParsePalette(root, environment);
@@ -314,7 +318,7 @@ EnvironmentData EnvironmentData::ParseDocument(std::string_view text, JsonReport
             if (duplicate) {
                 report.Fault(path + "/name",
                              fmt::format("a second element named '{}'", element->name));
-            } else if (!environment.InsideBounds(element->position)) {
+            } else if (boundsRead && !environment.InsideBounds(element->position)) {
                 report.Fault(path + "/position", "outside the environment's bounds");
             } else {
                 environment.elements.push_back(std::move(*element));
