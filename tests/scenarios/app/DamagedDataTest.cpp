@@ -32,8 +32,10 @@ struct Damage {
 constexpr Damage kDamages[] = {
     {Way::WrongType, "weapons.json", "/guns/1/settings/damage", R"("heavy")",
      "/guns/1/settings/damage: expected a whole number"},
-    {Way::WrongType, "store.json", "/guns/0/model/0/shape", "7",
-     "/guns/0/model/0/shape: expected a text"},
+    {Way::WrongType, "store.json", "/guns/0/price", R"("free")",
+     "/guns/0/price: expected a whole number"},
+    {Way::WrongType, "guns.json", "/guns/pistol/parts/0/shape", "7",
+     "/guns/pistol/parts/0/shape: expected a text"},
     {Way::WrongType, "npcs.json", "/kinds/rifleman/hitPoints", "true",
      "/kinds/rifleman/hitPoints: expected a number"},
     {Way::WrongType, "settings.json", "/network/adServer", "7",
@@ -80,6 +82,7 @@ constexpr Damage kDamages[] = {
     {Way::Truncated, "input/bindings.json", "", "", ": not valid JSON"},
     {Way::Truncated, "lang/es.json", "", "", ": not valid JSON"},
     {Way::Truncated, "bot.json", "", "", ": not valid JSON"},
+    {Way::Truncated, "guns.json", "", "", ": not valid JSON"},
 };
 
 std::string ReadText(const std::filesystem::path& file) {
