@@ -3,14 +3,18 @@
 // holds once it is loaded, what an idle mission frame costs, and whether a slow ad server ever
 // holds a frame up: the worst frame of a mission that pauses and resumes (each pause asks the
 // ad providers for fills) with the ad server answering after 2 s, against the same with no ad
-// server at all. Prints `mission.<figure> = VALUE UNIT` lines for scripts/bench.
+// server at all; and what an ad card's picture costs the frame that first shows it (decoding
+// the shipped PNG), against an idle mission frame. Prints `mission.<figure> = VALUE UNIT` lines
+// for scripts/bench.
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Reachability.h"
+#include "engine/render/Texture.h"
 #include "game/mission/GamePlay.h"
 #include "game/mission/MissionContent.h"
 #include "game/state/GlobalConstant.h"
@@ -102,6 +107,26 @@ double WorstFrameWith(const std::filesystem::path& folder, const std::string& se
     Engine::Get().Shutdown();
     return worst;
 }
+
+// Decoding one shipped ad picture, as the card does the first time it shows it: the mean over
+// every picture, ten times each, milliseconds.
+double PictureDecodeMillis() {
+    double total = 0;
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ContentFolder::Path() / "ads")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        for (int i = 0; i < 10; ++i, ++count) {
+            const auto t0 = Clock::now();
+            auto texture = Texture::Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                           bytes.size(), entry.path().filename().string(), 1024);
+            total += Millis(t0, Clock::now());
+            if (!texture) std::fprintf(stderr, "%s: not decoded\n", entry.path().c_str());
+        }
+    }
+    return count > 0 ? total / count : 0.0;
+}
 }  // namespace
 
 int main() {
@@ -138,6 +163,7 @@ int main() {
     const double worstNone = WorstFrameWith(folder, "none");
     const double worstSlow = WorstFrameWith(folder, slow.base());
     slow.Stop();
+    const double decode = PictureDecodeMillis();
     PrefsStore::Get().Close();
     std::filesystem::remove_all(folder);
 
@@ -149,5 +175,8 @@ int main() {
     std::printf("mission.worst_frame_slow_ad_server_ms = %.2f ms\n", worstSlow);
     std::printf("mission.worst_frame_slow_ad_server_ratio = %.2f x\n",
                 worstNone > 0 ? worstSlow / worstNone : 0.0);
+    std::printf("mission.ad_picture_decode_ms = %.3f ms\n", decode);
+    std::printf("mission.ad_picture_decode_vs_idle_frame = %.2f x\n",
+                frame > 0 ? decode / frame : 0.0);
     return 0;
 }
