@@ -32,7 +32,9 @@ void Frame(void* arg) {
     if (!run->started) {
         if (!EM_ASM_INT({ return Module.blSavesReady; })) return;
         run->started = true;
-        PrefsStore::SetAfterCommit([] { EM_ASM({ Module.blFlush(); }); });
+        // The browser store lives on the page's thread; in the threaded build a commit made on a
+        // worker queues the write there instead of calling into a worker's empty page state.
+        PrefsStore::SetAfterCommit([] { MAIN_THREAD_ASYNC_EM_ASM({ Module.blFlush(); }); });
         run->app = new Application(run->options);
         if (auto status = run->app->Start()) {
             std::fprintf(stderr, "breachline: cannot start (status %d)\n", *status);

@@ -1,20 +1,23 @@
 // The browser build in headless Chromium, driven over the DevTools protocol as a phone would be:
 // the page is served from 127.0.0.1, touch is emulated, PLAY is tapped with a real touch event,
 // the store must open, level 0 must start, and after a reload the coins and a setting that were
-// saved must still be there. Screenshots go to the folder given as the second argument.
+// saved must still be there. Screenshots go to the folder given as the second argument. With
+// --isolated (the threaded build) the page is served cross-origin isolated and must be so.
 //
-//   node --experimental-websocket tests/web/smoke.mjs build/web OUT_DIR
+//   node --experimental-websocket tests/web/smoke.mjs build/web OUT_DIR [--isolated]
 //
 // Exit status 0 on success, 1 on a failed check (the reason on stderr).
-import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
+import { DevToolsBrowser, sleep } from "../../web/DevToolsBrowser.mjs";
 import { serve } from "../../web/serve.mjs";
 
+const args = process.argv.slice(2);
+const isolated = args.includes("--isolated");
 const [root = "build/web", shots = fs.mkdtempSync(path.join(os.tmpdir(), "bl-web-"))] =
-  process.argv.slice(2);
+  args.filter((a) => a !== "--isolated");
 const kTimeoutMs = 240000;
 fs.mkdirSync(shots, { recursive: true });
 
@@ -24,79 +27,14 @@ function fail(message) {
 }
 setTimeout(() => fail("timed out"), kTimeoutMs).unref();
 
-const server = await serve(root);
+const server = await serve(root, { isolated });
 const base = `http://127.0.0.1:${server.address().port}/breachline.html`;
-
-// Chromium with a fresh profile; the sandbox is off only when running as root.
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), "bl-chromium-"));
-const browserPath = process.env.CHROMIUM || "chromium";
-const flags = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-  "--remote-debugging-port=0", `--user-data-dir=${profile}`, "--no-first-run",
-  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-  "--disable-quic", "--window-size=1280,720", "about:blank"];
-if (process.getuid?.() === 0) flags.push("--no-sandbox");
-const browser = spawn(browserPath, flags, { stdio: ["ignore", "ignore", "pipe"] });
-browser.on("error", (e) => fail(`cannot start ${browserPath}: ${e.message}`));
-const wsUrl = await new Promise((ok) => {
-  let text = "";
-  browser.stderr.on("data", (chunk) => {
-    text += chunk;
-    const m = /DevTools listening on (ws:\/\/\S+)/.exec(text);
-    if (m) ok(m[1]);
-  });
-});
-
-// A minimal DevTools client: one socket to the browser, commands to the page's session.
-const socket = new WebSocket(wsUrl);
-await new Promise((ok, bad) => { socket.onopen = ok; socket.onerror = bad; });
-let nextId = 1;
-const waiting = new Map();
-const logs = [];
-socket.onmessage = (event) => {
-  const msg = JSON.parse(event.data);
-  if (msg.id && waiting.has(msg.id)) {
-    const { ok, bad } = waiting.get(msg.id);
-    waiting.delete(msg.id);
-    msg.error ? bad(new Error(msg.error.message)) : ok(msg.result);
-  } else if (msg.method === "Runtime.consoleAPICalled") {
-    logs.push(msg.params.args.map((a) => a.value ?? a.description ?? "").join(" "));
-  } else if (msg.method === "Runtime.exceptionThrown") {
-    const d = msg.params.exceptionDetails;
-    logs.push("exception: " + (d.exception?.description ?? d.text));
-  } else if (msg.method === "Log.entryAdded") {
-    logs.push(`${msg.params.entry.level}: ${msg.params.entry.text} ${msg.params.entry.url ?? ""}`);
-  }
-};
-let sessionId;
-function send(method, params = {}) {
-  const id = nextId++;
-  socket.send(JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) }));
-  return new Promise((ok, bad) => waiting.set(id, { ok, bad }));
-}
-const { targetId } = await send("Target.createTarget", { url: "about:blank" });
-({ sessionId } = await send("Target.attachToTarget", { targetId, flatten: true }));
-await send("Runtime.enable");
-await send("Page.enable");
-await send("Log.enable");
-await send("Emulation.setDeviceMetricsOverride",
-           { width: 1280, height: 720, deviceScaleFactor: 1, mobile: true });
+const browser = await DevToolsBrowser.launch({ width: 1280, height: 720 }).catch((e) => fail(e.message));
+const send = (method, params) => browser.send(method, params);
 await send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
 
-async function evaluate(expression) {
-  const r = await send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true });
-  if (r.exceptionDetails) throw new Error(r.exceptionDetails.text + ": " + expression);
-  return r.result.value;
-}
-const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
-async function until(what, expression, ms = 90000) {
-  const end = Date.now() + ms;
-  while (Date.now() < end) {
-    if (await evaluate(expression).catch(() => false)) return;
-    await sleep(250);
-  }
-  fail(`${what} (last page lines: ${logs.slice(-8).join(" | ")})`);
-}
-const game = (line) => evaluate(`window.breachline(${JSON.stringify(line)})`);
+const evaluate = (expression) => browser.evaluate(expression);
+const game = (line) => browser.game(line);
 async function gameUntil(what, line, pattern, ms = 60000) {
   const end = Date.now() + ms;
   let last = "";
@@ -118,13 +56,15 @@ async function tap(x, y) {
   await send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
 }
 async function load(query) {
-  await send("Page.navigate", { url: base + query });
-  await until("the game did not start", "window.breachlineReady === true");
+  if (!(await browser.load(base + query))) fail(`the game did not start (last page lines: ${browser.lastLines()})`);
 }
 
 // 1. The menu draws without any gate, and a finger on PLAY opens the store.
 const started = Date.now();
 await load("");
+if (isolated && !(await evaluate("self.crossOriginIsolated === true"))) {
+  fail("the threaded build's page is not cross-origin isolated");
+}
 await gameUntil("the main menu did not show", "get menu.panel", /firstMenu/);
 console.log(`menu after ${((Date.now() - started) / 1000).toFixed(1)} s`);
 await sleep(500);
@@ -164,9 +104,6 @@ await load("?cmd=" + encodeURIComponent("prefs set coins int 77; prefs set Graph
 await gameUntil("?cmd did not run", "prefs get coins", /^coins = 77$/, 20000);
 
 console.log(`web smoke: passed; screenshots in ${shots}`);
-const exited = new Promise((ok) => browser.once("exit", ok));
-browser.kill();
-await exited;
+await browser.close();
 server.close();
-fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
 process.exit(0);
