@@ -62,6 +62,8 @@ target_link_libraries(recast INTERFACE ${web_prefix}/lib/libDetourCrowd.a
 
 # The web toolchain's standard library files coroutines under std::experimental.
 add_compile_options(-fcoroutines-ts -isystem ${CMAKE_SOURCE_DIR}/cmake/web-include)
+# EM_ASM's JavaScript names its arguments $0, $1 ...
+add_compile_options(-Wno-dollar-in-identifier-extension)
 
 # glTF models: the header-only reader, its implementation compiled once in the web build.
 if(NOT EXISTS ${web_headers}/tinygltf/tiny_gltf.h)

@@ -116,6 +116,18 @@ export class DevToolsBrowser {
     const exited = new Promise((ok) => this.process.once("exit", ok));
     this.process.kill();
     await exited;
-    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 5 });
+    // Chromium's helper processes may still be writing into the profile for a moment.
+    for (let attempt = 0; ; ++attempt) {
+      try {
+        fs.rmSync(this.profile, { recursive: true, force: true });
+        return;
+      } catch (e) {
+        if (attempt === 20) {
+          console.warn(`could not remove the browser profile ${this.profile}: ${e.message}`);
+          return;
+        }
+        await sleep(250);
+      }
+    }
   }
 }

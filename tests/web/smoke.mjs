@@ -73,6 +73,11 @@ const where = await gameUntil("no PLAY button", "ui where btnPlay", /^btnPlay \d
 const [, x, y] = where.split(" ").map(Number);
 await tap(x, y);
 await gameUntil("tapping PLAY did not open the store", "get menu.panel", /weaponPannel/, 20000);
+// The browser lets sound start only after a gesture; the tap must have started it.
+if (!(await browser.until("Object.values(AL.contexts).some((c) => c && c.audioCtx.state === 'running')",
+                          5000))) {
+  fail("the sound did not start on the first tap");
+}
 await sleep(300);
 await screenshot("store.png");
 
