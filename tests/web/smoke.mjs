@@ -78,6 +78,9 @@ if (!(await browser.until("Object.values(AL.contexts).some((c) => c && c.audioCt
                           5000))) {
   fail("the sound did not start on the first tap");
 }
+if (!(await browser.until("document.fullscreenElement !== null", 5000))) {
+  fail("the first tap did not ask for full screen");
+}
 await sleep(300);
 await screenshot("store.png");
 
