@@ -55,7 +55,13 @@ def check(db, acked):
         result = con.execute("PRAGMA integrity_check").fetchall()
         if result != [("ok",)]:
             problems.append(f"integrity check: {result[:3]}")
-        rows = con.execute("SELECT key, kind, value FROM prefs").fetchall()
+        # A kill between the file's creation and its table's leaves a store with no table;
+        # the game makes the table at its next start, so that alone loses nothing. Anything
+        # acknowledged before is then reported missing below.
+        has_table = con.execute(
+            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'"
+        ).fetchone()[0]
+        rows = con.execute("SELECT key, kind, value FROM prefs").fetchall() if has_table else []
         con.close()
     except sqlite3.Error as error:
         return [f"cannot read the store: {error}"]
