@@ -108,7 +108,9 @@ GunLook Look(const json& value, const std::string& path, JsonReport& report, std
     if (look.grips.empty()) look.grips = GunLooks::Plain().grips;
     Points(g, "holds", look.holds);
     g.Vec3("muzzle", look.muzzle, Need::Optional, kMaxCoordinate);
+    g.Float("length", look.length, Need::Optional, 0.0f, kMaxCoordinate);
     g.Finish();
+    if (look.length <= 0.0f) look.length = std::max(look.muzzle.z, 0.05f);
     return look;
 }
 
@@ -145,6 +147,7 @@ const GunLook& GunLooks::Plain() {
                            {0.045f, 0.065f, 0.32f},
                            {0.2f, 0.2f, 0.22f, 1.0f}});
         l.grips.push_back({0.0f, -0.02f, 0.0f});
+        l.length = l.muzzle.z;
         return l;
     }();
     return plain;

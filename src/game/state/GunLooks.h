@@ -32,6 +32,8 @@ struct GunLook {
     std::vector<glm::vec3> grips;  // where a right hand holds the gun
     std::vector<glm::vec3> holds;  // where a left hand holds it (none: held in one hand)
     glm::vec3 muzzle{0.0f, 0.05f, 0.3f};
+    float length =
+        0.0f;  // m from the grip along the barrel: the dropped gun's body (0: the muzzle's)
 
     // The parts as one vertex-coloured mesh, each turned by `turn` about the gun's origin.
     std::shared_ptr<Mesh> BuildMesh(const glm::quat& turn = glm::quat(1, 0, 0, 0)) const;

@@ -22,6 +22,7 @@
 #include "game/combat/npc/RemoveBody.h"
 #include "game/combat/npc/SoldierAnimation.h"
 #include "game/combat/npc/SoldierRig.h"
+#include "game/state/GunLooks.h"
 #include "scenes/npc/SoldierModels.h"
 
 namespace {
@@ -275,9 +276,8 @@ GameObject& SoldierBuilder::BuildCorpse(Scene& scene, const NpcKind& kind) {
 }
 
 GameObject& SoldierBuilder::BuildDroppedGun(Scene& scene, const std::string& gun) {
-    glm::vec3 muzzle(0.0f);
-    std::shared_ptr<Mesh> mesh = SoldierModels::Gun(gun, &muzzle);
-    const float length = muzzle.z;  // m from the grip to the muzzle
+    std::shared_ptr<Mesh> mesh = SoldierModels::Gun(gun);
+    const float length = GunLooks::Find(gun).length;
     GameObject& root = scene.CreateGameObject("Dropped " + gun);
     root.SetTag("Usable");
     root.AddComponent<MeshRenderer>(mesh, SoldierModels::BodyMaterial());

@@ -27,6 +27,7 @@ TEST_F(GunLooksTest, the_shipped_looks_read_without_a_fault_and_each_can_be_held
         EXPECT_FALSE(look.parts.empty()) << name;
         EXPECT_FALSE(look.grips.empty()) << name;
         EXPECT_GT(look.muzzle.z, 0.0f) << name << ": the barrel ends ahead of the grip";
+        EXPECT_GT(look.length, 0.0f) << name;
         EXPECT_GT(look.BuildMesh()->triangleCount(), 0u) << name;
     }
 }
