@@ -10,6 +10,7 @@
 #include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavTileBaker.h"
+#include "engine/nav/NavTileStore.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -79,7 +80,7 @@ bool NavMesh::Build(const NavMeshBuildInput& input, const NavMeshSettings& setti
     auto world = std::make_unique<NavWorld>();
     const NavMeshCache::Fault fault = NavMeshCache::Read(file, expect, layers, reason);
     if (fault == NavMeshCache::Fault::None) {
-        if (world->Load(grid, settings, layers, reason)) {
+        if (LoadCached(world, grid, settings, layers, file, reason)) {
             settings_ = settings;
             cacheFile_ = file;
             lastSource_ = NavBakeSource::Cache;
@@ -108,13 +109,44 @@ bool NavMesh::Build(const NavMeshBuildInput& input, const NavMeshSettings& setti
         return false;
     }
     // A bake with failed tiles is not kept, so the next load tries those tiles again.
-    if (failed == 0) NavMeshCache::Write(file, expect, layers);
+    if (failed == 0 && NavMeshCache::Write(file, expect, layers)) KeepTiles(*world, layers, file);
     settings_ = settings;
     cacheFile_ = file;
     lastSource_ = NavBakeSource::Baked;
     Log::Debug("Navmesh {}: baked {} × {} tiles, {} polygons in {:.1f} ms", label, grid.tilesX,
                grid.tilesZ, world->polyCount(), MillisecondsSince(t0));
     return Install(std::move(world));
+}
+
+bool NavMesh::LoadCached(std::unique_ptr<NavWorld>& world, const NavGrid& grid,
+                         const NavMeshSettings& settings,
+                         const std::vector<std::vector<uint8_t>>& layers,
+                         const std::filesystem::path& file, std::string& reason) {
+    const std::filesystem::path tileFile = NavTileStore::PathFor(file);
+    std::vector<std::vector<uint8_t>> tiles;
+    std::string why;
+    const NavTileStore::Fault fault =
+        NavTileStore::Read(tileFile, NavTileStore::LayersHash(layers), NavWorld::PlacesOf(layers),
+                           NavWorld::MaxPolysFor(layers.size()), tiles, why);
+    if (fault == NavTileStore::Fault::None) {
+        if (world->Load(grid, settings, layers, why, &tiles)) return true;
+        Log::Error("Navmesh tiles {}: Detour refused them ({}); built from the layers",
+                   tileFile.string(), why);
+        world = std::make_unique<NavWorld>();
+    } else if (fault == NavTileStore::Fault::Damaged) {
+        Log::Error("Navmesh tiles {}: damaged ({}); built from the layers", tileFile.string(), why);
+    } else {
+        Log::Debug("Navmesh tiles {}: {}; built from the layers", tileFile.string(), why);
+    }
+    if (!world->Load(grid, settings, layers, reason)) return false;
+    KeepTiles(*world, layers, file);
+    return true;
+}
+
+void NavMesh::KeepTiles(const NavWorld& world, const std::vector<std::vector<uint8_t>>& layers,
+                        const std::filesystem::path& file) {
+    NavTileStore::Write(NavTileStore::PathFor(file), NavTileStore::LayersHash(layers),
+                        world.Tiles(NavWorld::PlacesOf(layers)));
 }
 
 bool NavMesh::BuildFromPhysics(const NavMeshSettings& settings, uint32_t layerMask,

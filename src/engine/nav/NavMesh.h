@@ -21,6 +21,7 @@
 
 class Scene;
 class NavWorld;
+struct NavGrid;
 class NavMeshAgent;
 class NavMeshObstacle;
 
@@ -88,6 +89,14 @@ class NavMesh {
     friend class NavMeshObstacle;
 
     bool Install(std::unique_ptr<NavWorld> world);
+    // A cached level: its tiles from the tile file when that holds good ones for these layers,
+    // else built from the layers (and the tile file written for next time).
+    bool LoadCached(std::unique_ptr<NavWorld>& world, const NavGrid& grid,
+                    const NavMeshSettings& settings,
+                    const std::vector<std::vector<uint8_t>>& layers,
+                    const std::filesystem::path& file, std::string& reason);
+    static void KeepTiles(const NavWorld& world, const std::vector<std::vector<uint8_t>>& layers,
+                          const std::filesystem::path& file);
     void DetachAll();
     void AttachAll();
     void Attach(NavMeshAgent& agent);

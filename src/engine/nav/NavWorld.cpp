@@ -47,8 +47,43 @@ NavWorld::~NavWorld() {
     dtFreeNavMesh(mesh_);
 }
 
+int NavWorld::MaxPolysFor(size_t layerCount) {
+    const unsigned tiles = std::max(1u, static_cast<unsigned>(layerCount));
+    const int polyBits = std::min(16, 22 - static_cast<int>(Log2(NextPow2(tiles))));
+    return polyBits < 6 ? 0 : 1 << polyBits;
+}
+
+std::vector<NavTileStore::Place> NavWorld::PlacesOf(
+    const std::vector<std::vector<uint8_t>>& layers) {
+    std::vector<NavTileStore::Place> places;
+    places.reserve(layers.size());
+    for (const auto& layer : layers) {
+        dtTileCacheLayerHeader h{};
+        std::memcpy(&h, layer.data(), std::min(sizeof h, layer.size()));
+        places.push_back({h.tx, h.ty, h.tlayer});
+    }
+    return places;
+}
+
+std::vector<std::vector<uint8_t>> NavWorld::Tiles(
+    const std::vector<NavTileStore::Place>& places) const {
+    std::vector<std::vector<uint8_t>> tiles;
+    tiles.reserve(places.size());
+    const dtNavMesh* mesh = mesh_;
+    for (const NavTileStore::Place& p : places) {
+        const dtMeshTile* tile = mesh ? mesh->getTileAt(p.x, p.y, p.layer) : nullptr;
+        if (tile && tile->header && tile->data) {
+            tiles.emplace_back(tile->data, tile->data + tile->dataSize);
+        } else {
+            tiles.emplace_back();
+        }
+    }
+    return tiles;
+}
+
 bool NavWorld::Load(const NavGrid& grid, const NavMeshSettings& settings,
-                    const std::vector<std::vector<uint8_t>>& layers, std::string& reason) {
+                    const std::vector<std::vector<uint8_t>>& layers, std::string& reason,
+                    const std::vector<std::vector<uint8_t>>* tiles) {
     settings_ = settings;
     const int maxTiles = std::max<int>(1, static_cast<int>(layers.size()));
     const unsigned tileBits = Log2(NextPow2(static_cast<unsigned>(maxTiles)));
@@ -112,7 +147,29 @@ bool NavWorld::Load(const NavGrid& grid, const NavMeshSettings& settings,
         }
         refs.push_back(ref);
     }
-    for (dtCompressedTileRef ref : refs) {
+    if (tiles && tiles->size() != layers.size()) {
+        reason = fmt::format("{} tiles for {} layers", tiles->size(), layers.size());
+        return false;
+    }
+    for (size_t i = 0; tiles && i < tiles->size(); ++i) {
+        const std::vector<uint8_t>& tile = (*tiles)[i];
+        if (tile.empty()) continue;
+        auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+        if (!data) {
+            reason = "out of memory";
+            return false;
+        }
+        std::memcpy(data, tile.data(), tile.size());
+        const dtStatus st =
+            mesh_->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0, nullptr);
+        if (dtStatusFailed(st)) {
+            dtFree(data);
+            reason = fmt::format("Detour refused tile {} (status {:#x})", i, st);
+            return false;
+        }
+    }
+    for (size_t i = 0; !tiles && i < refs.size(); ++i) {
+        const dtCompressedTileRef ref = refs[i];
         const dtStatus st = cache_->buildNavMeshTile(ref, mesh_);
         if (dtStatusFailed(st)) {
             const dtCompressedTile* t = cache_->getTileByRef(ref);

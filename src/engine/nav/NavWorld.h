@@ -17,6 +17,7 @@
 #include "engine/nav/NavGrid.h"
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/nav/NavTileCompressor.h"
+#include "engine/nav/NavTileStore.h"
 
 // Polygon flag every walkable polygon carries: Detour's default filter rejects flag 0, and
 // Recast leaves every polygon at 0.
@@ -29,10 +30,19 @@ class NavWorld {
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;
 
-    // Builds the navmesh from packed layers. False with `reason` when Detour refuses the grid or
-    // any layer; the world is then unusable.
+    // Builds the navmesh from packed layers, or takes `tiles` (checked tiles built from these
+    // layers before, one per layer, empty where a layer made none) instead of rebuilding them.
+    // False with `reason` when Detour refuses the grid, any layer or tile; the world is then
+    // unusable.
     bool Load(const NavGrid& grid, const NavMeshSettings& settings,
-              const std::vector<std::vector<uint8_t>>& layers, std::string& reason);
+              const std::vector<std::vector<uint8_t>>& layers, std::string& reason,
+              const std::vector<std::vector<uint8_t>>* tiles = nullptr);
+    // Where each (checked) layer sits in the tile grid, and the most polygons a tile may have.
+    static std::vector<NavTileStore::Place> PlacesOf(
+        const std::vector<std::vector<uint8_t>>& layers);
+    static int MaxPolysFor(size_t layerCount);
+    // A copy of the navmesh tile at each place, as Load may take it back.
+    std::vector<std::vector<uint8_t>> Tiles(const std::vector<NavTileStore::Place>& places) const;
 
     dtNavMesh* mesh() { return mesh_; }
     dtNavMeshQuery* query() { return query_; }

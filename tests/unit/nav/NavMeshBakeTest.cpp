@@ -1,11 +1,17 @@
+#include <DetourNavMesh.h>
+
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
 #include "NavFixture.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshCache.h"
+#include "engine/nav/NavTileStore.h"
 
 namespace {
 float PathLength(const std::vector<glm::vec3>& corners) {
@@ -247,3 +253,63 @@ TEST_F(NavMeshBake, bad_geometry_is_left_out_and_nothing_walkable_means_no_mesh)
     EXPECT_FALSE(nav.Build(NavMeshBuildInput{}, NavMeshSettings{}));
 }
 }  // namespace
+
+// A cached load takes the tiles Detour built before; a damaged or forged tile file is refused
+// with a log line, the tiles are built from the layers and the file is written again.
+TEST_F(NavMeshBake, cached_tiles_are_reused_and_a_bad_tile_file_is_rebuilt) {
+    Scene& scene = Load();
+    NavMesh& nav = NavMesh::For(scene);
+    ASSERT_TRUE(nav.Build(FloorWithWall(), NavMeshSettings{}));
+    std::vector<glm::vec3> baked, cached;
+    nav.CalculatePath({-5, 0, 0}, {5, 0, 0}, baked);
+    const std::filesystem::path tiles = NavTileStore::PathFor(nav.cacheFile());
+    const std::vector<uint8_t> good = ReadFile(tiles);
+    ASSERT_GT(good.size(), 200u);
+    ASSERT_TRUE(nav.Build(FloorWithWall(), NavMeshSettings{}));
+    EXPECT_EQ(nav.lastSource(), NavBakeSource::Cache);
+    nav.CalculatePath({-5, 0, 0}, {5, 0, 0}, cached);
+    EXPECT_EQ(cached, baked);
+
+    // The first tile's first polygon: its first corner names a vertex past the tile's own.
+    const auto forgeCorner = [&](std::vector<uint8_t>& b) {
+        std::vector<std::vector<uint8_t>> list;
+        size_t at = 28;
+        for (uint32_t i = 0, n = b[16] | b[17] << 8; i < n; ++i) {
+            const size_t size = b[at] | b[at + 1] << 8 | b[at + 2] << 16;
+            list.emplace_back(b.begin() + long(at + 4), b.begin() + long(at + 4 + size));
+            at += 4 + size;
+        }
+        for (auto& tile : list) {
+            if (tile.empty()) continue;
+            dtMeshHeader h;
+            std::memcpy(&h, tile.data(), sizeof h);
+            const size_t poly =
+                ((sizeof h + 3) & ~size_t{3}) + ((12 * size_t(h.vertCount) + 3) & ~size_t{3});
+            const uint16_t past = uint16_t(h.vertCount + 5);
+            std::memcpy(tile.data() + poly + offsetof(dtPoly, verts), &past, 2);
+            break;
+        }
+        uint64_t layersHash = 0;
+        std::memcpy(&layersHash, b.data() + 8, 8);
+        b = NavTileStore::Serialize(layersHash, list);
+    };
+    using Damage = std::function<void(std::vector<uint8_t>&)>;
+    const std::pair<const char*, Damage> cases[] = {
+        {"cut in half", [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); }},
+        {"payload byte flipped", [](std::vector<uint8_t>& b) { b[b.size() / 2] ^= 0x40; }},
+        {"corner past the vertices, checksum matching", forgeCorner},
+    };
+    for (const auto& [what, damage] : cases) {
+        std::vector<uint8_t> bytes = good;
+        damage(bytes);
+        WriteFile(tiles, bytes);
+        Log::Capture log;
+        ASSERT_TRUE(nav.Build(FloorWithWall(), NavMeshSettings{})) << what;
+        EXPECT_EQ(nav.lastSource(), NavBakeSource::Cache) << what;
+        EXPECT_TRUE(log.Contains(tiles.string())) << what;
+        cached.clear();
+        nav.CalculatePath({-5, 0, 0}, {5, 0, 0}, cached);
+        EXPECT_EQ(cached, baked) << what;
+        EXPECT_EQ(ReadFile(tiles), good) << what << ": the tiles were written again";
+    }
+}
