@@ -2,8 +2,7 @@
 // reference scene: 1,000 boxes, 5,000 particles and 200 bullet marks, at each quality preset.
 // Per preset: the whole engine frame's CPU time, the same frame waited on with glFinish (the
 // picture actually finished), and what the frame drew. Prints `render.<figure> = VALUE UNIT`.
-// Then, on preset 1, the game's own combat effects: 500 live bullet marks on a wall and 20
-// tracers a frame, against the same scene without them, as a ratio of the finished frame.
+// (The combat effects' cost, marks and tracers, is bench_effects'.)
 // Set BENCH_RENDER_SHOTS=DIR to also save one screenshot per preset there.
 #include <GLES3/gl3.h>
 
@@ -11,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +19,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Maths.h"
 #include "engine/core/SceneManager.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Decal.h"
 #include "engine/render/Light.h"
@@ -33,9 +29,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
-#include "game/combat/weapons/FadeOutDecals.h"
-#include "game/combat/weapons/WeaponEffects.h"
-#include "scenes/weapons/MarkPictures.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -44,10 +37,6 @@ constexpr int kParticleSystems = 5;
 constexpr int kParticlesEach = 1000;
 constexpr int kDecals = 200;
 constexpr int kFrames = 40;
-constexpr int kLiveMarks = 500;
-constexpr int kTracersPerFrame = 20;
-constexpr int kEffectsPreset = 1;
-constexpr int kEffectBlocks = 5;
 
 void Build(Scene& s) {
     RenderSettings::fog = true;
@@ -108,19 +97,15 @@ struct Figures {
     RenderStats stats;
 };
 
-Figures Measure(int preset, const std::function<void()>& eachFrame = {}) {
+Figures Measure(int preset) {
     Engine& e = Engine::Get();
     QualitySettings::SetQualityLevel(preset);
     // Let the particle systems fill up to what this preset allows.
-    for (int i = 0; i < 30; ++i) {
-        if (eachFrame) eachFrame();
-        e.Frame(0.1f);
-    }
+    for (int i = 0; i < 30; ++i) e.Frame(0.1f);
     std::vector<double> cpu, finished;
     for (int i = 0; i < kFrames; ++i) {
         glFinish();
         const auto t0 = Clock::now();
-        if (eachFrame) eachFrame();
         e.Frame(1.0f / 60);
         const auto t1 = Clock::now();
         glFinish();
@@ -129,51 +114,6 @@ Figures Measure(int preset, const std::function<void()>& eachFrame = {}) {
         finished.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
     }
     return {Median(cpu), Median(finished), Renderer::Get().stats()};
-}
-
-// A wall in view and the player's effects component with its mark pictures.
-WeaponEffects& AddEffects(Scene& s) {
-    GameObject& wall = s.CreateGameObject("Wall");
-    wall.transform().SetPosition({0, 3, 8});
-    wall.AddComponent<BoxCollider>(glm::vec3(30, 6, 0.5f));
-    wall.AddComponent<MeshRenderer>(
-        Mesh::Box({30, 6, 0.5f}),
-        std::make_shared<Material>("Wall", glm::vec4(0.6f, 0.58f, 0.55f, 1)));
-    // The marks go on a panel just in front of the wall, which the benchmark switches off.
-    GameObject& panel = s.CreateGameObject("Marked Panel");
-    panel.transform().SetPosition({0, 3, 7.7f});
-    panel.AddComponent<BoxCollider>(glm::vec3(30, 6, 0.05f));
-    GameObject& weapons = s.CreateGameObject("Weapons");
-    WeaponEffects& fx = weapons.AddComponent<WeaponEffects>();
-    MarkPictures::Apply(fx);
-    return fx;
-}
-
-void MarkWall(WeaponEffects& fx, Scene& s) {
-    GameObject& wall = *s.Find("Marked Panel");
-    fx.maxMarks = kLiveMarks;
-    for (int m = 0; m < kLiveMarks; ++m) {
-        RaycastHit hit;
-        hit.gameObject = &wall;
-        hit.collider = wall.GetComponent<BoxCollider>();
-        hit.point = {(m % 50 - 24.5f) * 0.55f, 0.6f + (m / 50) * 0.5f, 7.675f};
-        hit.normal = {0, 0, -1};
-        fx.BulletMarks(hit, m % 7 == 0);
-    }
-    // They stay fully visible for the whole benchmark.
-    for (FadeOutDecals* mark : wall.GetComponentsInChildren<FadeOutDecals>(true)) {
-        mark->markDuration = 1000000;
-        mark->InitializeDecal();
-    }
-}
-
-// Twenty shots' tracers a frame from the camera toward the wall, the player's and soldiers'.
-void Tracers(WeaponEffects& fx) {
-    for (int t = 0; t < kTracersPerFrame; ++t) {
-        const glm::vec3 dir =
-            glm::normalize(glm::vec3((t % 10 - 4.5f) * 0.08f, -0.1f + (t / 10) * 0.05f, 1.0f));
-        fx.BulletTracers(dir, {0, 5, -16}, 1.0f, 0.0f, t % 2 == 0);
-    }
 }
 }  // namespace
 
@@ -211,35 +151,6 @@ int main() {
         }
     }
 
-    Scene& scene = *sm.active();
-    WeaponEffects& fx = AddEffects(scene);
-    Engine::Get().Frame(1.0f / 60);  // the effects component starts
-    MarkWall(fx, scene);
-    // Blocks with and without the effects in turn, so a busy machine weighs on both alike: the
-    // marked panel (and its marks) is switched off for the blocks without.
-    GameObject& panel = *scene.Find("Marked Panel");
-    std::vector<Figures> with, without;
-    for (int block = 0; block < kEffectBlocks; ++block) {
-        panel.SetActive(false);
-        without.push_back(Measure(kEffectsPreset));
-        panel.SetActive(true);
-        with.push_back(Measure(kEffectsPreset, [&] { Tracers(fx); }));
-    }
-    auto median = [](const std::vector<Figures>& v, double Figures::*field) {
-        std::vector<double> x;
-        for (const Figures& f : v) x.push_back(f.*field);
-        return Median(x);
-    };
-    std::printf("render.effects_live_marks.preset1 = %d marks\n", fx.liveMarks());
-    std::printf("render.effects_live_tracers.preset1 = %d particles\n", fx.liveTracers());
-    std::printf("render.effects_frame_cpu_ratio.preset1 = %.3f x\n",
-                median(with, &Figures::cpuMs) / median(without, &Figures::cpuMs));
-    std::printf("render.effects_frame_finished_ratio.preset1 = %.3f x\n",
-                median(with, &Figures::finishedMs) / median(without, &Figures::finishedMs));
-    if (shots) {
-        Screenshot::Capture(std::string(shots) + "/render-effects.png");
-        Engine::Get().Frame(1.0f / 60);
-    }
     Engine::Get().Shutdown();
     return 0;
 }

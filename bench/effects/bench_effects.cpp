@@ -1,0 +1,231 @@
+// What the game's combat effects add to a frame, at 1280×720 offscreen on preset 1 (SDL's
+// offscreen driver; Mesa llvmpipe here): 500 live bullet marks on a wall and 20 tracers a
+// frame, the player's and soldiers', against the same scene without them, measured in the same
+// run in alternating blocks so a busy machine weighs on both alike. The scene around them is a
+// reference load: 1,000 boxes, 5,000 smoke particles and 200 ground decals.
+// Figures (`render.<figure> = VALUE UNIT`, for scripts/bench):
+//   effects_frame_cpu_ratio     the game thread's CPU time for one frame, with ÷ without
+//   effects_frame_finished_ratio the same frame waited on with glFinish (the picture done)
+// Set BENCH_EFFECTS_SHOTS=DIR to save the marked frame there as render-effects.png.
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../CpuClock.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineOptions.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Decal.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "game/combat/weapons/FadeOutDecals.h"
+#include "game/combat/weapons/WeaponEffects.h"
+#include "scenes/weapons/MarkPictures.h"
+
+namespace {
+using WallClock = std::chrono::steady_clock;
+constexpr int kPreset = 1;
+constexpr int kBoxes = 1000;
+constexpr int kSmokeSystems = 5;
+constexpr int kSmokeParticles = 1000;  // each
+constexpr int kGroundDecals = 200;
+constexpr int kLiveMarks = 500;
+constexpr int kTracersPerFrame = 20;
+constexpr int kWarmFrames = 30;  // particle systems fill up to what the preset allows
+constexpr int kFrames = 40;      // measured per block
+constexpr int kBlocks = 7;       // with and without, in turn
+
+void Surroundings(Scene& s) {
+    RenderSettings::fog = true;
+    RenderSettings::fogStartDistance = 40;
+    RenderSettings::fogEndDistance = 160;
+    GameObject& cam = s.CreateGameObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0, 6, -18});
+    cam.transform().LookAt({0, 0, 20});
+    cam.AddComponent<Camera>().farClipPlane = 400;
+    GameObject& sun = s.CreateGameObject("Sun");
+    sun.transform().SetEulerAngles({45, 30, 0});
+    sun.AddComponent<Light>();
+
+    GameObject& ground = s.CreateGameObject("Ground");
+    ground.AddComponent<MeshRenderer>(
+        Mesh::Plane(200, 200, 1),
+        std::make_shared<Material>("Ground", glm::vec4(0.45f, 0.5f, 0.4f, 1)));
+    std::vector<std::shared_ptr<Material>> paints;
+    for (const glm::vec4& c : {glm::vec4(0.7f, 0.3f, 0.2f, 1), glm::vec4(0.3f, 0.5f, 0.8f, 1),
+                               glm::vec4(0.8f, 0.7f, 0.3f, 1), glm::vec4(0.5f, 0.5f, 0.5f, 1)})
+        paints.push_back(std::make_shared<Material>("Crate", c));
+    const auto box = Mesh::Box();
+    for (int i = 0; i < kBoxes; ++i) {
+        GameObject& go = s.CreateGameObject("Box");
+        go.transform().SetPosition(
+            {(i % 40 - 19.5f) * 2.5f, 0.5f + (i % 3) * 0.25f, i / 40 * 3.0f});
+        go.transform().SetEulerAngles({0, static_cast<float>(i * 37 % 90), 0});
+        go.AddComponent<MeshRenderer>(box, paints[static_cast<size_t>(i % 4)]);
+    }
+    for (int p = 0; p < kSmokeSystems; ++p) {
+        GameObject& go = s.CreateGameObject("Smoke");
+        go.transform().SetPosition({(p - 2) * 6.0f, 0.5f, 6.0f + p * 3});
+        go.transform().SetEulerAngles({-90, 0, 0});
+        ParticleSystem& ps = go.AddComponent<ParticleSystem>();
+        ps.maxParticles = kSmokeParticles;
+        ps.startLifetime = 2.0f;
+        ps.emissionRate = kSmokeParticles / ps.startLifetime;
+        ps.startSpeed = 2.0f;
+        ps.startSize = 0.25f;
+        ps.shapeAngle = 35;
+        ps.colorOverLifetime = {{0, {1, 0.9f, 0.6f, 0.9f}}, {1, {0.4f, 0.4f, 0.4f, 0}}};
+    }
+    const auto hole = std::make_shared<Material>("Bullet Hole", glm::vec4(0.05f, 0.05f, 0.05f, 1));
+    for (int d = 0; d < kGroundDecals; ++d) {
+        const glm::vec3 at{(d % 20 - 9.5f) * 1.2f, 0.0f, d / 20 * 1.5f - 4};
+        Decal::Place(ground.transform(), at, {0, 1, 0}, 0.3f, hole, d * 7.0f).visibleSeconds = 1e9f;
+    }
+
+    // A wall in view; the marks go on a panel just in front of it, which the blocks without
+    // the effects switch off (and its marks with it).
+    GameObject& wall = s.CreateGameObject("Wall");
+    wall.transform().SetPosition({0, 3, 8});
+    wall.AddComponent<BoxCollider>(glm::vec3(30, 6, 0.5f));
+    wall.AddComponent<MeshRenderer>(
+        Mesh::Box({30, 6, 0.5f}),
+        std::make_shared<Material>("Wall", glm::vec4(0.6f, 0.58f, 0.55f, 1)));
+    GameObject& panel = s.CreateGameObject("Marked Panel");
+    panel.transform().SetPosition({0, 3, 7.7f});
+    panel.AddComponent<BoxCollider>(glm::vec3(30, 6, 0.05f));
+    MarkPictures::Apply(s.CreateGameObject("Weapons").AddComponent<WeaponEffects>());
+}
+
+// 500 shots' marks over the panel, a melee blow's every seventh, kept fully visible.
+void MarkPanel(WeaponEffects& fx, GameObject& panel) {
+    fx.maxMarks = kLiveMarks;
+    for (int m = 0; m < kLiveMarks; ++m) {
+        RaycastHit hit;
+        hit.gameObject = &panel;
+        hit.collider = panel.GetComponent<BoxCollider>();
+        hit.point = {(m % 50 - 24.5f) * 0.55f, 0.6f + m / 50 * 0.5f, 7.675f};
+        hit.normal = {0, 0, -1};
+        fx.BulletMarks(hit, m % 7 == 0);
+    }
+    for (FadeOutDecals* mark : panel.GetComponentsInChildren<FadeOutDecals>(true)) {
+        mark->markDuration = 1000000;
+        mark->InitializeDecal();
+    }
+}
+
+// Twenty shots' tracers from the camera toward the wall, the player's and soldiers' in turn.
+void Tracers(WeaponEffects& fx) {
+    for (int t = 0; t < kTracersPerFrame; ++t) {
+        const glm::vec3 dir =
+            glm::normalize(glm::vec3((t % 10 - 4.5f) * 0.08f, -0.1f + t / 10 * 0.05f, 1.0f));
+        fx.BulletTracers(dir, {0, 5, -16}, 1.0f, 0.0f, t % 2 == 0);
+    }
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Block {
+    double cpuMs, finishedMs;
+    int drawCalls;
+};
+
+Block Measure(const std::function<void()>& eachFrame) {
+    Engine& e = Engine::Get();
+    for (int i = 0; i < kWarmFrames; ++i) {
+        eachFrame();
+        e.Frame(0.1f);
+    }
+    std::vector<double> cpu, finished;
+    for (int i = 0; i < kFrames; ++i) {
+        glFinish();
+        const auto c0 = ThreadCpuClock::now();
+        const auto w0 = WallClock::now();
+        eachFrame();
+        e.Frame(1.0f / 60);
+        const auto c1 = ThreadCpuClock::now();
+        glFinish();
+        const auto w1 = WallClock::now();
+        cpu.push_back(std::chrono::duration<double, std::milli>(c1 - c0).count());
+        finished.push_back(std::chrono::duration<double, std::milli>(w1 - w0).count());
+    }
+    return {Median(cpu), Median(finished), Renderer::Get().stats().drawCalls};
+}
+
+double MedianOf(const std::vector<Block>& blocks, double Block::*field) {
+    std::vector<double> v;
+    for (const Block& b : blocks) v.push_back(b.*field);
+    return Median(v);
+}
+}  // namespace
+
+int main() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Log::SetDebugVisible(false);
+    Console::Get().SetEcho(false);  // only figures on stdout
+    EngineOptions options;
+    options.offscreen = true;
+    options.width = 1280;
+    options.height = 720;
+    Engine::Get().AddModule(CreateRenderModule(options));
+    if (Renderer::Get().isNull()) {
+        std::fprintf(stderr, "bench_effects: no OpenGL ES 3 context here; no figures\n");
+        return 1;
+    }
+    SceneManager& sm = SceneManager::Get();
+    sm.Register("Bench", 0, Surroundings);
+    Engine::Get().Connect();
+    sm.LoadScene("Bench");
+    sm.SwitchIfPending();
+    QualitySettings::SetQualityLevel(kPreset);
+    Engine::Get().Frame(1.0f / 60);  // the effects component starts
+
+    Scene& scene = *sm.active();
+    WeaponEffects& fx = *scene.FindObjectOfType<WeaponEffects>();
+    GameObject& panel = *scene.Find("Marked Panel");
+    MarkPanel(fx, panel);
+    std::vector<Block> with, without;
+    for (int b = 0; b < kBlocks; ++b) {
+        panel.SetActive(false);
+        without.push_back(Measure([] {}));
+        panel.SetActive(true);
+        with.push_back(Measure([&] { Tracers(fx); }));
+    }
+    std::printf("render.effects_live_marks.preset1 = %d marks\n", fx.liveMarks());
+    std::printf("render.effects_live_tracers.preset1 = %d particles\n", fx.liveTracers());
+    std::printf("render.effects_frame_cpu_ms.preset1 = %.2f ms\n", MedianOf(with, &Block::cpuMs));
+    std::printf("render.effects_frame_cpu_ms_without.preset1 = %.2f ms\n",
+                MedianOf(without, &Block::cpuMs));
+    std::printf("render.effects_draw_calls.preset1 = %d calls\n", with.back().drawCalls);
+    std::printf("render.effects_draw_calls_without.preset1 = %d calls\n", without.back().drawCalls);
+    std::printf("render.effects_frame_cpu_ratio.preset1 = %.3f x\n",
+                MedianOf(with, &Block::cpuMs) / MedianOf(without, &Block::cpuMs));
+    std::printf("render.effects_frame_finished_ratio.preset1 = %.3f x\n",
+                MedianOf(with, &Block::finishedMs) / MedianOf(without, &Block::finishedMs));
+    if (const char* shots = std::getenv("BENCH_EFFECTS_SHOTS")) {
+        Screenshot::Capture(std::string(shots) + "/render-effects.png");
+        Engine::Get().Frame(1.0f / 60);
+    }
+    Engine::Get().Shutdown();
+    return 0;
+}
