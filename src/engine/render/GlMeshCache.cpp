@@ -5,14 +5,18 @@
 
 #include "engine/render/GlShaderSources.h"
 
-namespace {
-struct Vertex {
-    glm::vec3 position;
-    glm::vec3 normal;
-    glm::vec2 uv;
-    glm::vec4 color;
-};
-}  // namespace
+void GlVertex::SetLayout() {
+    using namespace GlShaderSources;
+    auto attrib = [](GLuint slot, GLint n, size_t offset) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, n, GL_FLOAT, GL_FALSE, sizeof(GlVertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attrib(kPosition, 3, offsetof(GlVertex, position));
+    attrib(kNormal, 3, offsetof(GlVertex, normal));
+    attrib(kUv, 2, offsetof(GlVertex, uv));
+    attrib(kColor, 4, offsetof(GlVertex, color));
+}
 
 GlMeshCache::~GlMeshCache() {
     for (auto& [id, e] : entries_) Release(e.gl);
@@ -26,8 +30,7 @@ void GlMeshCache::Release(GlMesh& m) {
 }
 
 void GlMeshCache::Upload(Entry& e, const Mesh& mesh) {
-    using namespace GlShaderSources;
-    std::vector<Vertex> vertices(mesh.vertices.size());
+    std::vector<GlVertex> vertices(mesh.vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         vertices[i].position = mesh.vertices[i];
         vertices[i].normal = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
@@ -41,22 +44,13 @@ void GlMeshCache::Upload(Entry& e, const Mesh& mesh) {
     }
     glBindVertexArray(e.gl.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.gl.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GlVertex)),
                  vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.gl.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(Vertex);
-    auto attrib = [&](GLuint slot, GLint n, size_t offset) {
-        glEnableVertexAttribArray(slot);
-        glVertexAttribPointer(slot, n, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset));
-    };
-    attrib(kPosition, 3, offsetof(Vertex, position));
-    attrib(kNormal, 3, offsetof(Vertex, normal));
-    attrib(kUv, 2, offsetof(Vertex, uv));
-    attrib(kColor, 4, offsetof(Vertex, color));
+    GlVertex::SetLayout();
     e.gl.indexCount = static_cast<GLsizei>(mesh.indices.size());
     e.version = mesh.version();
 }

@@ -1,12 +1,24 @@
 #pragma once
 // GPU copies of meshes: one vertex array per mesh, re-uploaded when the mesh's version changes
-// and dropped once nobody holds the mesh. Vertex layout: position, normal, uv, colour.
+// and dropped once nobody holds the mesh. Vertex layout: GlVertex.
 #include <GLES3/gl3.h>
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
 
 #include "engine/render/Mesh.h"
+
+// One vertex as the mesh programs read it (GlShaderSources' kPosition … kColor).
+struct GlVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+    glm::vec4 color;
+
+    // Points the per-vertex attributes at the bound array buffer, which holds GlVertex.
+    static void SetLayout();
+};
 
 struct GlMesh {
     GLuint vao = 0;

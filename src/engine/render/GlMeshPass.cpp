@@ -27,7 +27,8 @@ bool GlMeshPass::Init() {
 void GlMeshPass::Upload(const DrawList& list) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const size_t n = list.instances.size();
-    if (n > capacity_) {
+    // One more at the end: the identity instance that merged meshes are drawn with.
+    if (n + 1 > capacity_) {
         capacity_ = n + n / 2 + 64;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(DrawInstance)),
                      nullptr, GL_DYNAMIC_DRAW);
@@ -35,6 +36,15 @@ void GlMeshPass::Upload(const DrawList& list) {
     if (n)
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(DrawInstance)),
                         list.instances.data());
+    DrawInstance identity;
+    identity.model = glm::mat4(1.0f);
+    identity.color = glm::vec4(1.0f);
+    identity.normal0 = {1, 0, 0, 0};
+    identity.normal1 = {0, 1, 0, 0};
+    identity.normal2 = {0, 0, 1, 0};
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(n * sizeof(DrawInstance)),
+                    sizeof(DrawInstance), &identity);
+    identityInstance_ = static_cast<uint32_t>(n);
     uploaded_ = &list;
 }
 
@@ -78,12 +88,18 @@ void GlMeshPass::SetViewUniforms(const LitView& v) {
 }
 
 void GlMeshPass::DrawBatches(const DrawList& list, const std::vector<DrawBatch>& batches,
-                             GlMeshCache& meshes, GlTextures& textures, RenderStats& stats) {
+                             GlMeshCache& meshes, GlTextures& textures, RenderStats& stats,
+                             bool mergeSmall) {
     if (uploaded_ != &list) Upload(list);
-    for (const DrawBatch& b : batches) {
-        const GlMesh* gm = meshes.Bind(b.mesh);
+    if (mergeSmall) merged_.Build(batches, list.instances);
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const DrawBatch& b = batches[i];
+        const void* firstIndex = nullptr;
+        const GlMesh* gm = mergeSmall ? merged_.Bind(i, firstIndex) : nullptr;
+        const bool merged = gm != nullptr;
+        if (!merged) gm = meshes.Bind(b.mesh);
         if (!gm) continue;
-        BindInstances(b.firstInstance);
+        BindInstances(merged ? identityInstance_ : b.firstInstance);
         const Material& m = *b.material;
         colour_->Set("uLit", m.unlit() ? 0 : 1);
         colour_->Set("uEmission", glm::vec3(m.GetVector("_EmissionColor")));
@@ -95,12 +111,12 @@ void GlMeshPass::DrawBatches(const DrawList& list, const std::vector<DrawBatch>&
         }
         if (m.transparent())
             glBlendFunc(GL_SRC_ALPHA, m.additive() ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b.instanceCount));
+        glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, firstIndex,
+                                merged ? 1 : static_cast<GLsizei>(b.instanceCount));
         if (m.depthBias() != 0.0f) glDisable(GL_POLYGON_OFFSET_FILL);
         ++stats.drawCalls;
         stats.instances += static_cast<int>(b.instanceCount);
-        stats.triangles += static_cast<long long>(gm->indexCount / 3) * b.instanceCount;
+        stats.triangles += static_cast<long long>(b.mesh->indices.size() / 3) * b.instanceCount;
     }
     glBindVertexArray(0);
 }
@@ -114,7 +130,7 @@ void GlMeshPass::DrawOpaque(const DrawList& list, const LitView& view, GlMeshCac
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    DrawBatches(list, list.opaque, meshes, textures, stats);
+    DrawBatches(list, list.opaque, meshes, textures, stats, false);
 }
 
 void GlMeshPass::DrawTransparent(const DrawList& list, const LitView& view, GlMeshCache& meshes,
@@ -125,7 +141,8 @@ void GlMeshPass::DrawTransparent(const DrawList& list, const LitView& view, GlMe
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    DrawBatches(list, list.transparent, meshes, textures, stats);
+    // Marks, decals and sprites come in hundreds of tiny copies: merged, each batch is one pass.
+    DrawBatches(list, list.transparent, meshes, textures, stats, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Draws a DrawList's batches with a lit program (colour passes: per pixel, or per vertex where
-// the preset asks) or the depth-only program (the shadow map), one instanced call per batch.
+// the preset asks) or the depth-only program (the shadow map), one instanced call per batch;
+// transparent batches of many small copies are merged into one mesh first (GlMergedDraw).
 #include <GLES3/gl3.h>
 
 #include <glm/glm.hpp>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/GlMergedDraw.h"
 #include "engine/render/GlMeshCache.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/GlTextures.h"
@@ -42,7 +44,8 @@ class GlMeshPass {
     void BindInstances(uint32_t firstInstance);
     void SetViewUniforms(const LitView& view);
     void DrawBatches(const DrawList& list, const std::vector<DrawBatch>& batches,
-                     GlMeshCache& meshes, GlTextures& textures, RenderStats& stats);
+                     GlMeshCache& meshes, GlTextures& textures, RenderStats& stats,
+                     bool mergeSmall);
 
     GlShader lit_;              // light and fog per pixel, with the sun's shadow
     GlShader litVertex_;        // light and fog per vertex, no shadow
@@ -51,4 +54,6 @@ class GlMeshPass {
     GLuint instanceBuffer_ = 0;
     size_t capacity_ = 0;                 // instances the buffer holds
     const DrawList* uploaded_ = nullptr;  // the list whose instances are in the buffer
+    uint32_t identityInstance_ = 0;       // after the list's instances in the buffer
+    GlMergedDraw merged_;                 // the transparent pass's small meshes
 };

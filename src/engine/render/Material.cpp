@@ -13,7 +13,7 @@ void Mix(uint64_t& h, const void* data, size_t n) {
 }
 }  // namespace
 
-Material::Material(std::string name, glm::vec4 color) : name_(std::move(name)) {
+Material::Material(std::string name, glm::vec4 color) : name_(std::move(name)), color_(color) {
     vectors_["_Color"] = color;
 }
 
@@ -30,7 +30,11 @@ void Material::SetVector(std::string_view property, const glm::vec4& v) {
     } else {
         it->second = v;
     }
-    if (property != "_Color") Changed();
+    if (property == "_Color") {
+        color_ = v;
+    } else {
+        Changed();
+    }
 }
 
 glm::vec4 Material::GetVector(std::string_view property) const {

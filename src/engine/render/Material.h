@@ -24,7 +24,7 @@ class Material {
 
     const std::string& name() const { return name_; }
 
-    glm::vec4 color() const { return GetColor("_Color"); }
+    glm::vec4 color() const { return color_; }  // "_Color", read for every object drawn
     void SetColor(const glm::vec4& c) { SetColor("_Color", c); }
     void SetColor(std::string_view property, const glm::vec4& c) { SetVector(property, c); }
     glm::vec4 GetColor(std::string_view property) const { return GetVector(property); }
@@ -58,6 +58,7 @@ class Material {
     std::string name_;
     std::map<std::string, glm::vec4, std::less<>> vectors_;
     std::map<std::string, float, std::less<>> floats_;
+    glm::vec4 color_;  // "_Color" as in vectors_, without the lookup
     std::shared_ptr<Texture> mainTexture_;
     bool transparent_ = false;
     bool additive_ = false;

@@ -97,11 +97,17 @@ int ParticleSystem::GetParticles(std::vector<Particle>& out) const {
 }
 
 void ParticleSystem::SetParticles(const Particle* in, int count) {
-    std::vector<Particle> kept;
-    for (int i = 0; i < std::min(std::max(0, count), std::max(0, maxParticles)); ++i)
-        if (in[i].remainingLifetime > 0.0f) kept.push_back(in[i]);
-    SetCount(kept.size());
-    std::copy(kept.begin(), kept.end(), particles_.begin());
+    // Filtered straight into the live list (tracers set theirs every shot): growing only
+    // happens when in is someone else's buffer, and in place the writes trail the reads.
+    const int n = std::min(std::max(0, count), std::max(0, maxParticles));
+    size_t kept = 0;
+    for (int i = 0; i < n; ++i)
+        if (in[i].remainingLifetime > 0.0f) ++kept;
+    if (kept > particles_.size()) SetCount(kept);
+    size_t w = 0;
+    for (int i = 0; i < n; ++i)
+        if (in[i].remainingLifetime > 0.0f) particles_[w++] = in[i];
+    SetCount(kept);
 }
 
 glm::vec4 ParticleSystem::ColorOf(const Particle& p) const {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "HeadlessFixture.h"
@@ -81,6 +82,49 @@ TEST_F(DrawListTest, transparent_objects_come_back_to_front_after_the_opaque_one
         for (uint32_t i = 0; i < t.instanceCount; ++i)
             depths.push_back(list.instances[t.firstInstance + i].model[3].z);
     EXPECT_EQ(depths, (std::vector<float>{9, 8.5f, 8, 4}));
+}
+
+TEST_F(DrawListTest, transparent_objects_apart_on_screen_share_draws_whatever_their_depth_order) {
+    // Marks of two pictures spread over a wall, alternating in depth: as far as pixels go they
+    // are independent, so each picture takes one draw.
+    auto dark = std::make_shared<Material>("Dark", glm::vec4(0, 0, 0, 0.8f));
+    dark->SetTransparent(true);
+    auto bright = std::make_shared<Material>("Bright", glm::vec4(1, 1, 1, 0.8f));
+    bright->SetTransparent(true);
+    bright->SetAdditive(true);
+    auto box = Mesh::Box();
+    for (int i = 0; i < 16; ++i)
+        Add(box, i % 2 ? bright : dark, {(i - 7.5f) * 2, (i % 4) * 1.0f - 2, 20.0f - i * 0.1f});
+    DrawList list;
+    list.Build(view);
+    // Where each object at a point is drawn, counting every instance of every draw in order.
+    auto drawOrder = [&list] {
+        std::vector<glm::vec3> order;
+        for (const DrawBatch& b : list.transparent)
+            for (uint32_t i = 0; i < b.instanceCount; ++i)
+                order.push_back(glm::vec3(list.instances[b.firstInstance + i].model[3]));
+        return order;
+    };
+    ASSERT_EQ(list.transparent.size(), 2u);
+    for (const DrawBatch& b : list.transparent) {
+        EXPECT_EQ(b.instanceCount, 8u);
+        for (uint32_t i = 1; i < b.instanceCount; ++i)  // still back to front within a draw
+            EXPECT_GE(glm::length(glm::vec3(list.instances[b.firstInstance + i - 1].model[3])),
+                      glm::length(glm::vec3(list.instances[b.firstInstance + i].model[3])));
+    }
+    // A bright box over the farthest dark one, and a dark one over that: back to front they
+    // must stay, which takes a third draw.
+    const glm::vec3 farthest(-7.5f * 2, -2, 20);
+    const glm::vec3 over = farthest - glm::vec3(0, 0, 1), overThat = farthest - glm::vec3(0, 0, 2);
+    Add(box, bright, over);
+    Add(box, dark, overThat);
+    list.Build(view);
+    EXPECT_EQ(list.transparent.size(), 3u);
+    const std::vector<glm::vec3> order = drawOrder();
+    const auto at = [&order](glm::vec3 p) { return std::find(order.begin(), order.end(), p); };
+    EXPECT_LT(at(farthest), at(over));
+    EXPECT_LT(at(over), at(overThat));
+    EXPECT_NE(at(overThat), order.end());
 }
 
 TEST_F(DrawListTest, culling_by_layer_mask_frustum_draw_distance_and_shadow_casting) {

@@ -1,0 +1,71 @@
+#include "engine/render/GlMergedDraw.h"
+
+#include "engine/render/Mesh.h"
+
+GlMergedDraw::~GlMergedDraw() {
+    if (gl_.vao) glDeleteVertexArrays(1, &gl_.vao);
+    if (gl_.vertexBuffer) glDeleteBuffers(1, &gl_.vertexBuffer);
+    if (gl_.indexBuffer) glDeleteBuffers(1, &gl_.indexBuffer);
+}
+
+bool GlMergedDraw::Suits(const DrawBatch& batch) {
+    return batch.mesh && !batch.mesh->indices.empty() &&
+           batch.mesh->vertices.size() <= kMaxMeshVertices &&
+           batch.instanceCount >= kMinInstances &&
+           batch.material->GetVector("_WaveAndDistance").z == 0.0f;
+}
+
+void GlMergedDraw::Build(const std::vector<DrawBatch>& batches,
+                         const std::vector<DrawInstance>& instances) {
+    spans_.assign(batches.size(), Span{});
+    vertices_.clear();
+    indices_.clear();
+    for (size_t b = 0; b < batches.size(); ++b) {
+        const DrawBatch& batch = batches[b];
+        if (!Suits(batch)) continue;
+        const Mesh& mesh = *batch.mesh;
+        spans_[b].firstIndex = indices_.size();
+        for (uint32_t c = 0; c < batch.instanceCount; ++c) {
+            const DrawInstance& copy = instances[batch.firstInstance + c];
+            const glm::mat3 normalMatrix(glm::vec3(copy.normal0), glm::vec3(copy.normal1),
+                                         glm::vec3(copy.normal2));
+            const auto base = static_cast<uint32_t>(vertices_.size());
+            for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+                GlVertex& v = vertices_.emplace_back();
+                v.position = glm::vec3(copy.model * glm::vec4(mesh.vertices[i], 1.0f));
+                v.normal =
+                    normalMatrix * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
+                v.uv = i < mesh.uv.size() ? mesh.uv[i] : glm::vec2(0.0f);
+                v.color = (i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f)) * copy.color;
+            }
+            for (uint32_t k : mesh.indices) indices_.push_back(base + k);
+        }
+        spans_[b].indexCount = static_cast<GLsizei>(indices_.size() - spans_[b].firstIndex);
+    }
+    if (indices_.empty()) return;
+    if (!gl_.vao) {
+        glGenVertexArrays(1, &gl_.vao);
+        glGenBuffers(1, &gl_.vertexBuffer);
+        glGenBuffers(1, &gl_.indexBuffer);
+        glBindVertexArray(gl_.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gl_.vertexBuffer);
+        GlVertex::SetLayout();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl_.indexBuffer);
+    }
+    glBindVertexArray(gl_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gl_.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GlVertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)), indices_.data(),
+                 GL_STREAM_DRAW);
+    glBindVertexArray(0);
+}
+
+const GlMesh* GlMergedDraw::Bind(size_t i, const void*& firstIndex) {
+    if (i >= spans_.size() || spans_[i].indexCount == 0) return nullptr;
+    glBindVertexArray(gl_.vao);
+    firstIndex = reinterpret_cast<const void*>(spans_[i].firstIndex * sizeof(uint32_t));
+    gl_.indexCount = spans_[i].indexCount;
+    return &gl_;
+}
