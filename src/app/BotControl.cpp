@@ -26,14 +26,18 @@ class BotModule : public EngineModule {
     void PollEvents() override {
         Scene* scene = SceneManager::Get().active();
         if (!scene) return;
-        PlayerBot* bot = BotIn(*scene);
         if (!gEnabled) {
-            if (bot) {
+            // Only a bot this module made can be left to remove: no scan of the scene's
+            // components every frame while nobody plays.
+            if (!made_) return;
+            made_ = false;
+            if (PlayerBot* bot = BotIn(*scene)) {
                 bot->ReleaseAll();
                 scene->Destroy(bot->gameObject());
             }
             return;
         }
+        PlayerBot* bot = BotIn(*scene);
         if (!bot) {
             if (!scene->FindObjectOfType<GamePlay>()) return;  // only missions are played
             if (!tuning_)
@@ -42,6 +46,7 @@ class BotModule : public EngineModule {
             bot->tuning = *tuning_;
             // Its own generator, from the run's seed: the game's draws are left alone.
             bot->seed = Random::seed() ^ 0x9E3779B97F4A7C15ull;
+            made_ = true;
         }
         bot->ApplyInput();
     }
@@ -49,6 +54,7 @@ class BotModule : public EngineModule {
 
   private:
     std::unique_ptr<BotTuning> tuning_;
+    bool made_ = false;  // a bot was made since the bot was last switched off
 };
 
 std::string Report() {

@@ -11,8 +11,8 @@ GlScreenPass::~GlScreenPass() {
 bool GlScreenPass::Init() {
     using namespace GlShaderSources;
     if (!sky_.Build("sky", kSkyVertex, kSkyFragment)) return false;
-    if (!color_.Build("fade", kSkyVertex, kColorFragment)) return false;
-    if (!stretch_.Build("stretch", kSkyVertex, kStretchFragment)) return false;
+    if (!color_.Build("fade", kScreenVertex, kColorFragment)) return false;
+    if (!stretch_.Build("stretch", kScreenVertex, kStretchFragment)) return false;
     stretch_.Use();
     stretch_.Set("uTexture", 0);
     // One triangle that covers the whole viewport.

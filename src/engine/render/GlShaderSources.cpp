@@ -154,9 +154,14 @@ void main() {}
 
 const char* const kSkyVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+out vec4 vNear;
+out vec4 vFar;
 void main() {
-    vNdc = aPosition;
+    // The pixel's ray as its near- and far-plane points, still homogeneous: both are linear
+    // across the screen, so the interpolation does the two matrix products per pixel for free.
+    vNear = uInverseViewProj * vec4(aPosition, -1.0, 1.0);
+    vFar = uInverseViewProj * vec4(aPosition, 1.0, 1.0);
     // On the far plane: the sky, drawn after the opaque world, shades only what nothing hides.
     gl_Position = vec4(aPosition, 1.0, 1.0);
 }
@@ -164,26 +169,33 @@ void main() {
 
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
-uniform mat4 uInverseViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
-in vec2 vNdc;
+in vec4 vNear;
+in vec4 vFar;
 out vec4 oColor;
 void main() {
-    vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, sqrt(dir.y))
-                          : mix(uHorizon, uGround, min(1.0, -dir.y * 4.0));
+    // far / far.w - near / near.w, times near.w * far.w (both positive): the same direction.
+    vec3 d = vFar.xyz * vNear.w - vNear.xyz * vFar.w;
+    float y = d.y * inversesqrt(dot(d, d));
+    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, sqrt(y)) : mix(uHorizon, uGround, min(1.0, -y * 4.0));
     oColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kScreenVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+out vec2 vUv;
+void main() {
+    vUv = aPosition * 0.5 + 0.5;
+    gl_Position = vec4(aPosition, 0.0, 1.0);
 }
 )";
 
 const char* const kColorFragment = R"(#version 300 es
 precision mediump float;
 uniform vec4 uColor;
-in vec2 vNdc;
 out vec4 oColor;
 void main() { oColor = uColor; }
 )";
@@ -191,9 +203,9 @@ void main() { oColor = uColor; }
 const char* const kStretchFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
-in vec2 vNdc;
+in vec2 vUv;
 out vec4 oColor;
-void main() { oColor = texture(uTexture, vNdc * 0.5 + 0.5); }
+void main() { oColor = texture(uTexture, vUv); }
 )";
 
 const char* const kParticleVertex = R"(#version 300 es

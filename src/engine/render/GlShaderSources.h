@@ -23,8 +23,9 @@ extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-extern const char* const kColorFragment;    // full-screen colour with kSkyVertex: the fade
-extern const char* const kStretchFragment;  // a texture over the viewport with kSkyVertex
+extern const char* const kScreenVertex;     // one triangle over the viewport, with its UV
+extern const char* const kColorFragment;    // full-screen colour with kScreenVertex: the fade
+extern const char* const kStretchFragment;  // a texture over the viewport with kScreenVertex
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kUiVertex;
