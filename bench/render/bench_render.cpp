@@ -1,8 +1,18 @@
 // Render figures at 1280×720 offscreen (SDL's offscreen driver; Mesa llvmpipe here) for a
 // reference scene: 1,000 boxes, 5,000 particles and 200 bullet marks, at each quality preset.
-// Per preset: the whole engine frame's CPU time, the same frame waited on with glFinish (the
-// picture actually finished), and what the frame drew. Prints `render.<figure> = VALUE UNIT`.
-// (The combat effects' cost, marks and tracers, is bench_effects'.)
+// Per preset, in blocks of frames drawn back to back (the frame fence keeps at most one queued,
+// as a swap does; the block ends with glFinish, so every frame counted was drawn):
+//   render.frame_ms.presetQ              wall time per drawn frame
+//   render.frame_thread_cpu_ms.presetQ   the game thread's CPU per frame: the engine's work and
+//                                        the GL submission (vertex work and binning on a CPU
+//                                        rasteriser)
+//   render.frame_process_cpu_ms.presetQ  every thread's CPU per frame, the rasteriser's included:
+//                                        what the frame costs the machine, whatever else runs
+// and what the frame drew (draw calls, triangles, instances, particles). Low against medium:
+//   render.low_vs_medium, render.low_vs_medium_process_cpu   median of the per-pair ratios of
+//                                        presets 0 and 1, measured in alternating blocks
+// Every median has its range on the `_min` and `_max` lines beside it. Prints
+// `render.<figure> = VALUE UNIT`.
 // Set BENCH_RENDER_SHOTS=DIR to also save one screenshot per preset there.
 #include <GLES3/gl3.h>
 
@@ -10,9 +20,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "../CpuClock.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineOptions.h"
@@ -37,6 +49,8 @@ constexpr int kParticleSystems = 5;
 constexpr int kParticlesEach = 1000;
 constexpr int kDecals = 200;
 constexpr int kFrames = 40;
+constexpr int kBlockFrames = 60;  // frames drawn back to back in one timed block
+constexpr int kPairs = 5;         // blocks per preset, presets in turn
 
 void Build(Scene& s) {
     RenderSettings::fog = true;
@@ -97,15 +111,19 @@ struct Figures {
     RenderStats stats;
 };
 
-Figures Measure(int preset) {
+Figures Measure(int preset, const std::function<void()>& eachFrame = {}) {
     Engine& e = Engine::Get();
     QualitySettings::SetQualityLevel(preset);
     // Let the particle systems fill up to what this preset allows.
-    for (int i = 0; i < 30; ++i) e.Frame(0.1f);
+    for (int i = 0; i < 30; ++i) {
+        if (eachFrame) eachFrame();
+        e.Frame(0.1f);
+    }
     std::vector<double> cpu, finished;
     for (int i = 0; i < kFrames; ++i) {
         glFinish();
         const auto t0 = Clock::now();
+        if (eachFrame) eachFrame();
         e.Frame(1.0f / 60);
         const auto t1 = Clock::now();
         glFinish();
@@ -115,6 +133,82 @@ Figures Measure(int preset) {
     }
     return {Median(cpu), Median(finished), Renderer::Get().stats()};
 }
+
+struct Block {
+    double wallMs, threadCpuMs, processCpuMs;  // per frame
+};
+
+// Fills the particle systems up to what this preset allows.
+void WarmUp(int preset) {
+    QualitySettings::SetQualityLevel(preset);
+    for (int i = 0; i < 30; ++i) Engine::Get().Frame(0.1f);
+    glFinish();
+}
+
+Block DrawnFrames(int preset) {
+    Engine& e = Engine::Get();
+    QualitySettings::SetQualityLevel(preset);
+    for (int i = 0; i < 5; ++i) e.Frame(1.0f / 60);  // the other preset's last frames drain
+    glFinish();
+    const auto w0 = Clock::now();
+    const auto t0 = ThreadCpuClock::now();
+    const auto p0 = ProcessCpuClock::now();
+    for (int i = 0; i < kBlockFrames; ++i) e.Frame(1.0f / 60);
+    glFinish();
+    auto per = [](auto d) {
+        return std::chrono::duration<double, std::milli>(d).count() / kBlockFrames;
+    };
+    return {per(Clock::now() - w0), per(ThreadCpuClock::now() - t0),
+            per(ProcessCpuClock::now() - p0)};
+}
+
+void PrintSpread(const char* name, std::vector<double> v, const char* unit) {
+    std::sort(v.begin(), v.end());
+    std::printf("render.%s = %.3f %s\n", name, Median(v), unit);
+    std::printf("render.%s_min = %.3f %s\n", name, v.front(), unit);
+    std::printf("render.%s_max = %.3f %s\n", name, v.back(), unit);
+}
+
+void PresetFigures(const char* shots) {
+    constexpr int kPresets = QualitySettings::kLevels;
+    std::vector<Block> blocks[kPresets];
+    for (int preset = 0; preset < kPresets; ++preset) WarmUp(preset);
+    for (int pair = 0; pair < kPairs; ++pair)
+        for (int preset = 0; preset < kPresets; ++preset)
+            blocks[preset].push_back(DrawnFrames(preset));
+    for (int preset = 0; preset < kPresets; ++preset) {
+        std::vector<double> wall, thread, process;
+        for (const Block& b : blocks[preset]) {
+            wall.push_back(b.wallMs);
+            thread.push_back(b.threadCpuMs);
+            process.push_back(b.processCpuMs);
+        }
+        const std::string q = std::to_string(preset);
+        PrintSpread(("frame_ms.preset" + q).c_str(), wall, "ms");
+        PrintSpread(("frame_thread_cpu_ms.preset" + q).c_str(), thread, "ms");
+        PrintSpread(("frame_process_cpu_ms.preset" + q).c_str(), process, "ms");
+        QualitySettings::SetQualityLevel(preset);
+        Engine::Get().Frame(1.0f / 60);
+        const RenderStats stats = Renderer::Get().stats();
+        std::printf("render.draw_calls.preset%d = %d calls\n", preset, stats.drawCalls);
+        std::printf("render.triangles.preset%d = %lld triangles\n", preset, stats.triangles);
+        std::printf("render.instances.preset%d = %d instances\n", preset, stats.instances);
+        std::printf("render.particles_drawn.preset%d = %d particles\n", preset, stats.particles);
+        if (shots) {
+            Screenshot::Capture(std::string(shots) + "/render-preset" + q + ".png");
+            Engine::Get().Frame(1.0f / 60);
+        }
+    }
+    std::vector<double> wallRatio, cpuRatio;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        wallRatio.push_back(blocks[0][pair].wallMs / blocks[1][pair].wallMs);
+        cpuRatio.push_back(blocks[0][pair].processCpuMs / blocks[1][pair].processCpuMs);
+    }
+    PrintSpread("low_vs_medium", wallRatio, "x");
+    PrintSpread("low_vs_medium_process_cpu", cpuRatio, "x");
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main() {
@@ -136,20 +230,7 @@ int main() {
     sm.LoadScene("Bench");
     sm.SwitchIfPending();
     const char* shots = std::getenv("BENCH_RENDER_SHOTS");
-    for (int preset = 0; preset < QualitySettings::kLevels; ++preset) {
-        const Figures f = Measure(preset);
-        std::printf("render.frame_cpu_ms.preset%d = %.2f ms\n", preset, f.cpuMs);
-        std::printf("render.frame_gpu_finished_ms.preset%d = %.2f ms\n", preset, f.finishedMs);
-        std::printf("render.draw_calls.preset%d = %d calls\n", preset, f.stats.drawCalls);
-        std::printf("render.triangles.preset%d = %lld triangles\n", preset, f.stats.triangles);
-        std::printf("render.instances.preset%d = %d instances\n", preset, f.stats.instances);
-        std::printf("render.particles_drawn.preset%d = %d particles\n", preset, f.stats.particles);
-        if (shots) {
-            Screenshot::Capture(std::string(shots) + "/render-preset" + std::to_string(preset) +
-                                ".png");
-            Engine::Get().Frame(1.0f / 60);
-        }
-    }
+    PresetFigures(shots);
 
     Engine::Get().Shutdown();
     return 0;
