@@ -21,6 +21,7 @@ void Read(const nlohmann::json& doc, JsonReport& report, BotTuning& t) {
     r.Float("hearingRange", t.hearingRange, Need::Optional, 0.0f, 500.0f);
     r.Float("fieldOfView", t.fieldOfView, Need::Optional, 10.0f, 360.0f);
     r.Float("engageRange", t.engageRange, Need::Optional, 1.0f, 500.0f);
+    r.Float("headShotRange", t.headShotRange, Need::Optional, 0.0f, 500.0f);
     r.Finish();
 }
 }  // namespace

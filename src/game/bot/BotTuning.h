@@ -16,6 +16,7 @@ struct BotTuning {
     float hearingRange = 60.0f;     // m: shots within this are heard, with their direction
     float fieldOfView = 120.0f;     // degrees across: what is on screen
     float engageRange = 35.0f;      // m: closer than this the bot stops to shoot
+    float headShotRange = 20.0f;    // m: closer than this it aims at the head
 
     // The tuning in `text` (a bot.json document); faults are logged under `file`.
     static BotTuning Parse(std::string_view text, std::string_view file = "bot.json");

@@ -27,6 +27,9 @@ constexpr float kAimErrorHold = 0.6f;     // s an aim error is kept before a new
 constexpr float kAimErrorMetres = 0.45f;  // m of aim error at accuracy 0
 constexpr float kBlastClearance = 22.0f;  // m from a planted charge before waiting for it
 constexpr float kHeardFor = 4.0f;         // s a heard shot stays worth turning to
+constexpr float kHeadAimCare = 0.4f;      // share of the aim error left when aiming at a head
+constexpr float kChestHalfWidth = 0.22f;  // m: the aim is good within this of the chest's middle
+constexpr float kHeadHalfWidth = 0.1f;    // m, the same for the head
 
 float WrapDegrees(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
@@ -88,6 +91,7 @@ void PlayerBot::ApplyInput() {
     tap("Jump", i.jump, applied_.jump);
     tap("Select Next Weapon", i.nextWeapon, applied_.nextWeapon);
     tap("HealthRecover", i.heal, applied_.heal);
+    tap("Use", i.use, applied_.use);
     if (!i.click.empty()) {
         std::vector<Button*> buttons;
         scene().FindObjectsOfType(buttons);
@@ -121,18 +125,23 @@ void PlayerBot::LateUpdate() {
     if (Time::timeScale <= 0.0f) return;
     Look();
     NoteMines();
+    NoteRounds();
     Housekeeping();
+    if (OutOfRounds() && FetchRounds(true)) return;
     if (Seen* target = NearestVisible()) {
+        lastThreatAt_ = Now();
         Fight(*target, dt);
         return;
     }
     if (Demolition()) return;
     if (heard_ && Now() - heardAt_ < kHeardFor) {
         activity_ = "turning to a shot";
+        lastThreatAt_ = Now();
         TurnToward(*heard_, dt);
         WalkTo(*heard_, 4.0f);
         return;
     }
+    if (FetchRounds(false)) return;
     if (auto goal = Explore()) {
         activity_ = "exploring";
         WalkTo(*goal, 3.0f);
@@ -206,15 +215,16 @@ void PlayerBot::TurnToward(const glm::vec3& point, float dt) {
     intent_.look = glm::vec2(dYaw, dPitch) / perUnit;
 }
 
-bool PlayerBot::Aimed(const glm::vec3& point) const {
+bool PlayerBot::Aimed(const glm::vec3& point, float halfWidth) const {
     const glm::vec3 view = look_->transform().forward();
     const glm::vec3 to = point - Eye();
     const float distance = glm::length(to);
     if (distance < 1e-3f) return true;
     const float off =
         glm::degrees(std::acos(std::clamp(glm::dot(view, to / distance), -1.0f, 1.0f)));
-    // Within the chest's width at that distance, or a couple of degrees up close.
-    return off < std::max(1.2f, glm::degrees(std::atan(0.22f / distance)));
+    // Within the part's width at that distance, or a degree or so up close.
+    return off < std::max(1.2f * halfWidth / kChestHalfWidth,
+                          glm::degrees(std::atan(halfWidth / distance)));
 }
 
 void PlayerBot::Fight(Seen& target, float dt) {
@@ -225,12 +235,16 @@ void PlayerBot::Fight(Seen& target, float dt) {
             glm::vec3(random_.Range(-r, r), random_.Range(-r, r) * 0.6f, random_.Range(-r, r));
         aimErrorAt_ = Now();
     }
-    const glm::vec3 aim = target.chest + target.velocity * tuning.leadSeconds + aimError_;
+    const float distance = glm::length(target.chest - Eye());
+    // Up close a head shot is worth the extra care: it fells a soldier in a round or two.
+    const bool head = distance < tuning.headShotRange;
+    const glm::vec3 aim = (head ? target.head + aimError_ * kHeadAimCare : target.chest + aimError_) +
+                          target.velocity * tuning.leadSeconds;
     TurnToward(aim, dt);
     const bool reacted = Now() - target.firstSeen >= tuning.reactionTime;
     WeaponBehavior* w = weapons_ ? weapons_->CurrentWeaponBehaviorComponent : nullptr;
-    intent_.fire = reacted && Aimed(aim) && w && w->bulletsLeft > 0;
-    const float distance = glm::length(target.chest - Eye());
+    intent_.fire = reacted && Aimed(aim, head ? kHeadHalfWidth : kChestHalfWidth) && w &&
+                   w->bulletsLeft > 0;
     const glm::vec3 to = glm::normalize(aim - Eye());
     aim_ = fmt::format(
         "{} at {:.1f} m, fire {} ({}/{} rounds), {:.1f} degrees off, yaw {:.1f} pitch {:.1f}",

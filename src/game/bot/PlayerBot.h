@@ -58,11 +58,13 @@ class PlayerBot : public Component {
         glm::vec2 move{0.0f};  // stick: x right, y forward, length up to 1
         glm::vec2 look{0.0f};  // pointer movement this frame (look axes)
         bool fire = false, reload = false, jump = false, nextWeapon = false, heal = false;
+        bool use = false;
         std::string click;  // a screen button to press, by name
     };
     struct Seen {  // a soldier the bot knows of
         AI* ai = nullptr;
         glm::vec3 chest{0.0f};
+        glm::vec3 head{0.0f};
         glm::vec3 velocity{0.0f};
         float firstSeen = 0;  // game time
         float lastSeen = 0;
@@ -74,15 +76,21 @@ class PlayerBot : public Component {
     bool InSight(const glm::vec3& from, const glm::vec3& to, const AI* target) const;
     bool OnScreen(const glm::vec3& point) const;
     void NoteMines();
+    // Rounds lying about: dropped guns it has seen, and fetching them (PlayerBotSupplies.cpp).
+    void NoteRounds();
+    bool OutOfRounds() const;
+    bool FetchRounds(bool urgent);
     // Route (PlayerBotRoute.cpp).
     bool WalkTo(const glm::vec3& goal, float arriveWithin);
     void FollowCorners();
+    // Bends a planned route so it passes every mine it has seen with room to spare.
+    void AroundMines(const glm::vec3& from, std::vector<glm::vec3>& corners) const;
     std::optional<glm::vec3> Explore();
     std::optional<glm::vec3> CoverFrom(const glm::vec3& threat) const;
     void BuildExploreGrid();
     // Aim and turn (PlayerBot.cpp).
     void TurnToward(const glm::vec3& point, float dt);
-    bool Aimed(const glm::vec3& point) const;
+    bool Aimed(const glm::vec3& point, float halfWidth) const;
     void Fight(Seen& target, float dt);
     bool Demolition();
     bool Offers();
@@ -102,8 +110,14 @@ class PlayerBot : public Component {
     Intent intent_, applied_;
     std::vector<Seen> seen_;
     std::vector<glm::vec3> mines_;
+    std::vector<const GameObject*> rounds_;     // pick-ups seen, still lying there
+    std::vector<std::pair<const GameObject*, float>> unreached_;  // left lying, since (game s)
+    const GameObject* fetching_ = nullptr;
+    float fetchingSince_ = 0;
+    float stoopingSince_ = -100;
     std::optional<glm::vec3> heard_;  // where the last shot at us came from
     float heardAt_ = -100;
+    float lastThreatAt_ = -100;  // game time a soldier was last in sight or heard
     // Route.
     std::vector<glm::vec3> corners_;
     size_t corner_ = 0;

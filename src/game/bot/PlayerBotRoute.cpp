@@ -18,7 +18,8 @@ constexpr float kExploreSpacing = 12.0f;  // m between the points of the sweep
 constexpr float kExploredWithin = 7.0f;   // m: a sweep point this close counts as seen
 constexpr float kReplanAfter = 1.5f;      // s before a route to the same goal is planned again
 constexpr float kCornerReached = 0.6f;    // m
-constexpr float kMineClearance = 3.0f;    // m kept from a known mine
+constexpr float kMineClearance = 3.5f;    // m kept from a known mine (its trigger reaches 2 m)
+constexpr size_t kMaxCorners = 48;        // a route with detours round mines stops growing here
 constexpr float kStuckSeconds = 2.0f;     // s without moving half a metre while walking
 }  // namespace
 
@@ -87,6 +88,7 @@ bool PlayerBot::WalkTo(const glm::vec3& goal, float arriveWithin) {
                    glm::length(goal - explore_[static_cast<size_t>(exploreTarget_)]) < 0.1f) {
             explored_[static_cast<size_t>(exploreTarget_)] = true;
         }
+        AroundMines(feet, corners);
         corners_ = std::move(corners);
         corner_ = 0;
         routeGoal_ = goal;
@@ -94,6 +96,40 @@ bool PlayerBot::WalkTo(const glm::vec3& goal, float arriveWithin) {
     }
     FollowCorners();
     return false;
+}
+
+void PlayerBot::AroundMines(const glm::vec3& from, std::vector<glm::vec3>& corners) const {
+    const NavMesh* mesh = NavMesh::Of(scene());
+    if (!mesh || mines_.empty()) return;
+    glm::vec3 a = from;
+    for (size_t i = 0; i < corners.size() && corners.size() < kMaxCorners; ++i) {
+        const glm::vec3 b = corners[i];
+        glm::vec2 ab(b.x - a.x, b.z - a.z);
+        const float length = glm::length(ab);
+        bool detoured = false;
+        for (const glm::vec3& mine : mines_) {
+            if (length < 1e-3f) break;
+            const glm::vec2 dir = ab / length;
+            const glm::vec2 am(mine.x - a.x, mine.z - a.z);
+            const float along = std::clamp(glm::dot(am, dir), 0.0f, length);
+            const glm::vec2 closest = glm::vec2(a.x, a.z) + dir * along;
+            glm::vec2 off = closest - glm::vec2(mine.x, mine.z);
+            if (glm::length(off) >= kMineClearance) continue;
+            // Pass the mine on the side the path already leans to, a clear margin out.
+            glm::vec2 side = glm::length(off) > 1e-3f ? glm::normalize(off) : glm::vec2(-dir.y, dir.x);
+            for (float sign : {1.0f, -1.0f}) {
+                const glm::vec2 p = glm::vec2(mine.x, mine.z) + side * sign * (kMineClearance + 1.0f);
+                NavMeshHit hit;
+                if (!mesh->SamplePosition({p.x, mine.y, p.y}, 1.5f, hit)) continue;
+                corners.insert(corners.begin() + static_cast<std::ptrdiff_t>(i), hit.position);
+                detoured = true;
+                break;
+            }
+            if (detoured) break;
+        }
+        if (!detoured) a = b;
+        else a = corners[i];
+    }
 }
 
 void PlayerBot::FollowCorners() {
@@ -110,7 +146,12 @@ void PlayerBot::FollowCorners() {
         glm::vec3 off = feet - mine;
         off.y = 0;
         const float d = glm::length(off);
-        if (d < kMineClearance && d > 1e-3f) to += off / d * (kMineClearance - d) * 2.0f;
+        if (d >= kMineClearance || d < 1e-3f) continue;
+        // Never closer: drop the part of the step that leads toward it, and edge away.
+        const glm::vec3 out = off / d;
+        const float toward = -glm::dot(to, out);
+        if (toward > 0.0f) to += out * toward;
+        to += out * (kMineClearance - d);
     }
     if (glm::length(to) < 1e-3f) return;
     to = glm::normalize(to);

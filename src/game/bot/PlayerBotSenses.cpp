@@ -20,6 +20,7 @@
 namespace {
 constexpr uint32_t kPlayerLayers = (1u << 11) | (1u << 20);  // the player's body and lean collider
 constexpr float kChestAbovePivot = 0.27f;                    // m, middle of the chest part
+constexpr float kHeadAbovePivot = 0.14f;                     // m, middle of the head part
 constexpr float kForgetAfter = 3.0f;                         // s out of sight before forgetting
 constexpr float kMineSight = 25.0f;                          // m: a mine is made out within this
 
@@ -27,6 +28,12 @@ glm::vec3 Chest(const AI& ai) {
     if (const auto* rig = ai.gameObject().GetComponentInChildren<SoldierRig>(); rig && rig->chest)
         return rig->chest->TransformPoint({0, kChestAbovePivot, 0});
     return ai.transform().position() + Vec3::up * (ai.eyeHeight * 0.8f);
+}
+
+glm::vec3 Head(const AI& ai, const glm::vec3& chest) {
+    if (const auto* rig = ai.gameObject().GetComponentInChildren<SoldierRig>(); rig && rig->head)
+        return rig->head->TransformPoint({0, kHeadAbovePivot, 0});
+    return chest + Vec3::up * 0.6f;
 }
 
 bool Hostile(const AI& ai) {
@@ -77,14 +84,16 @@ void PlayerBot::Look() {
                 continue;
             auto it = std::find_if(seen_.begin(), seen_.end(),
                                    [ai](const Seen& s) { return s.ai == ai; });
+            const glm::vec3 head = Head(*ai, chest);
             if (it == seen_.end()) {
-                seen_.push_back(Seen{ai, chest, glm::vec3(0.0f), now, now, true});
+                seen_.push_back(Seen{ai, chest, head, glm::vec3(0.0f), now, now, true});
                 continue;
             }
             const float gap = now - it->lastSeen;
             if (gap > 0.0f && gap < 0.5f) it->velocity = (chest - it->chest) / gap;
             if (gap > kForgetAfter) it->firstSeen = now;
             it->chest = chest;
+            it->head = head;
             it->lastSeen = now;
             it->visible = true;
         }

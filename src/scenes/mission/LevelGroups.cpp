@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -11,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/combat/npc/NPCSpawner.h"
 #include "game/combat/npc/WaveManager.h"
+#include "game/combat/weapons/AmmoPickup.h"
 #include "game/combat/player/DamageZone.h"
 #include "game/mission/AIPartnerWallSeenController.h"
 #include "game/mission/CoinsHandlers.h"
@@ -147,6 +149,15 @@ void BuildPlainProp(Scene& scene, GameObject& go, const PropData& prop) {
                                            glm::vec3(0, prop.size.y * 0.5f, 0))
                 .SetIsTrigger(true);
             reach.AddComponent<CoinsHandlers>().Chest = &go;
+            break;
+        }
+        case PropType::AmmoBox: {
+            Visual(scene, go, EnvironmentModels::Model("crate"), {0, prop.size.y * 0.5f, 0},
+                   prop.size, {0.32f, 0.36f, 0.2f, 1}, "prop.ammo");
+            go.AddComponent<BoxCollider>(prop.size, glm::vec3(0, prop.size.y * 0.5f, 0));
+            AmmoPickup& rounds = go.AddComponent<AmmoPickup>();
+            rounds.magazines = prop.magazines;
+            rounds.pickupSound = AudioClip::Load("sounds/reload.wav");
             break;
         }
         case PropType::Mine:

@@ -22,6 +22,7 @@
 #include "game/combat/npc/RemoveBody.h"
 #include "game/combat/npc/SoldierAnimation.h"
 #include "game/combat/npc/SoldierRig.h"
+#include "game/combat/weapons/AmmoPickup.h"
 #include "game/state/GunLooks.h"
 #include "scenes/npc/SoldierModels.h"
 
@@ -286,5 +287,9 @@ GameObject& SoldierBuilder::BuildDroppedGun(Scene& scene, const std::string& gun
     Rigidbody& body = root.AddComponent<Rigidbody>();
     body.SetMass(3.0f);
     body.SetAngularDrag(0.3f);
+    // The rounds a player takes from it: two magazines of whatever gun he holds.
+    AmmoPickup& rounds = root.AddComponent<AmmoPickup>();
+    rounds.magazines = 2;
+    rounds.pickupSound = Clip("sounds/reload.wav");
     return root;
 }

@@ -1,4 +1,4 @@
-// The player bot wins the shipped levels through the player's own inputs, headless, god mode
+// The player bot wins every shipped level through the player's own inputs, headless, god mode
 // off, at seed 1 with a fixed step of 1/60 s, within 10 game minutes; and a recording of a bot
 // run replays to the same state.
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ TEST_P(BotWins, the_level_is_won_at_seed_1_within_ten_game_minutes) {
         << "bot.report = " << Value(o.out, "bot.report");
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, BotWins, ::testing::Values(BOT_WON_LEVELS),
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, BotWins, ::testing::Range(0, BOT_LEVEL_COUNT),
                          [](const auto& info) { return "level_" + std::to_string(info.param); });
 
 TEST_F(BotTest, a_recorded_bot_run_replays_to_the_same_state) {

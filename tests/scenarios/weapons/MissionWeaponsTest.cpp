@@ -1,6 +1,7 @@
 // The weapons in the real mission scene, driven through the console as a player or a script
 // would: the saved gun is drawn, the weapon names read and write the drawn gun's rounds, the
-// trigger and the grenade button work through the named inputs, and `give ammo` refills.
+// trigger and the grenade button work through the named inputs, `give ammo` refills, and a
+// soldier's dropped gun gives rounds to the drawn gun when the player uses it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,10 +11,16 @@
 #include "app/GameCommands.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Maths.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "engine/physics/Collider.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
+#include "game/combat/player/FPSPlayer.h"
 #include "game/state/GameData.h"
 #include "game/state/GlobalConstant.h"
 #include "scenes/GameScenes.h"
@@ -84,4 +91,43 @@ TEST_F(MissionWeapons, the_saved_gun_is_drawn_and_the_console_reads_fires_and_re
     Seconds(2.0f);
     EXPECT_EQ(Get("GlobalConstant.numOfGarnadUsed"), "2");
     EXPECT_EQ(Get("weapon.current"), "4") << "back to the gun after the throw";
+}
+
+TEST_F(MissionWeapons, a_dropped_gun_tops_up_the_drawn_guns_reserve_by_two_magazines) {
+    Run("level 0");
+    SceneManager::Get().SwitchIfPending();
+    Run("god");
+    Seconds(3.0f);
+    ASSERT_EQ(Get("weapon.bulletsLeft"), "12");  // the pistol: 12-round magazines, 108 at most
+    struct Case {
+        int reserve;
+        std::string after;
+        bool taken;
+    };
+    for (const Case& c : {Case{50, "74", true}, Case{100, "108", true}, Case{108, "108", false}}) {
+        SCOPED_TRACE(c.reserve);
+        Scene& scene = *SceneManager::Get().active();
+        const FPSPlayer& player = *scene.FindObjectOfType<FPSPlayer>();
+        // On the ground just ahead of the player's feet, across his way, looked down at.
+        glm::vec3 ahead = player.transform().forward();
+        ahead.y = 0;
+        const glm::vec3 at = player.transform().position() - glm::vec3(0, 0.9f, 0) +
+                             glm::normalize(ahead) * 0.6f + glm::vec3(0, 0.1f, 0);
+        GameObject* gun = Templates::Instantiate(scene, "NPC/gun/rifle", at,
+                                                 player.transform().rotation() *
+                                                     Quat::Euler({0, 90, 0}));
+        ASSERT_NE(gun, nullptr);
+        Seconds(1.0f);
+        const glm::vec3 lies = gun->GetComponent<Collider>()->bounds().center;
+        Run("aim " + std::to_string(lies.x) + " " + std::to_string(lies.y) + " " +
+            std::to_string(lies.z));
+        Seconds(0.5f);
+        Run("set weapon.ammo " + std::to_string(c.reserve));
+        Console::Get().RunScript({"input Use tap"});  // pressed inside a frame, as a thumb does
+        Seconds(3.0f / 60.0f);
+        EXPECT_EQ(Get("weapon.ammo"), c.after);
+        EXPECT_EQ(scene.Find("Dropped rifle") == nullptr, c.taken);
+        if (!c.taken) scene.Destroy(*gun);
+        Seconds(0.5f);
+    }
 }

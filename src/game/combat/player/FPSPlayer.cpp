@@ -24,6 +24,7 @@
 #include "game/combat/player/FPSRigidBodyWalker.h"
 #include "game/combat/player/FoodPickup.h"
 #include "game/combat/player/HealthPickup.h"
+#include "game/combat/player/PickupItem.h"
 #include "game/combat/player/HealthText.h"
 #include "game/combat/player/IndicatorDamage.h"
 #include "game/combat/player/InputControl.h"
@@ -501,7 +502,7 @@ void FPSPlayer::CrosshairStep() {
 namespace {
 bool IsPickup(const GameObject& go) {
     return go.GetComponentInParent<HealthPickup>() || go.GetComponentInParent<FoodPickup>() ||
-           go.GetComponentInParent<DrinkPickup>();
+           go.GetComponentInParent<DrinkPickup>() || go.GetComponentInParent<PickupItem>();
 }
 }  // namespace
 

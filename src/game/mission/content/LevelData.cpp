@@ -124,6 +124,8 @@ std::string_view ToString(PropType type) {
             return "door";
         case PropType::EdgeClimbTrigger:
             return "edge_climb_trigger";
+        case PropType::AmmoBox:
+            return "ammo_box";
     }
     return "explosive_barrel";
 }

@@ -68,6 +68,7 @@ enum class PropType {
     FallingProp,        // hangs until shot or bumped, then drops (fruit on a tree)
     Door,               // a door in its frame, standing shut or open
     EdgeClimbTrigger,   // entering it arms another zone of the level (`arms`)
+    AmmoBox,            // rounds for the player's gun, taken with the use button
 };
 
 struct PropData {
@@ -84,6 +85,7 @@ struct PropData {
     std::vector<glm::vec3> minPo;  // random explosions: the spawn points
     bool open = false;             // doors: standing open
     int arms = -1;                 // edge-climb triggers: index of the zone prop it arms
+    int magazines = 6;             // ammunition boxes: magazines of the player's gun inside
 };
 
 struct MoveLink {                // one trigger volume of a move chain

@@ -15,7 +15,7 @@ namespace {
 constexpr int kMaxItems = 512;   // entries of any list in a level: a guard against junk
 constexpr int kMaxPartners = 2;  // the scene has two partner soldiers, partner_1 and _2
 
-constexpr std::array<std::pair<std::string_view, PropType>, 12> kPropTypes{{
+constexpr std::array<std::pair<std::string_view, PropType>, 13> kPropTypes{{
     {"explosive_barrel", PropType::ExplosiveBarrel},
     {"vehicle", PropType::Vehicle},
     {"mine", PropType::Mine},
@@ -28,6 +28,7 @@ constexpr std::array<std::pair<std::string_view, PropType>, 12> kPropTypes{{
     {"falling_prop", PropType::FallingProp},
     {"door", PropType::Door},
     {"edge_climb_trigger", PropType::EdgeClimbTrigger},
+    {"ammo_box", PropType::AmmoBox},
 }};
 constexpr std::array<std::string_view, 4> kBreakableModels{"crate", "bottle", "glass", "barrel"};
 constexpr std::array<std::string_view, 3> kWalkerModels{"cart", "goat", "cow"};
@@ -224,6 +225,8 @@ glm::vec3 DefaultSize(PropType type) {
             return {0.25f, 0.25f, 0.25f};
         case PropType::Door:
             return {1.1f, 2.2f, 0.12f};
+        case PropType::AmmoBox:
+            return {0.6f, 0.35f, 0.4f};
         default:
             return {4, 2, 4};
     }
@@ -318,6 +321,8 @@ void ReadProps(JsonObject& root, LevelData& level) {
         }
         if (prop.type == PropType::Breakable) ReadBreakable(reader, prop);
         if (prop.type == PropType::Door) reader.Bool("open", prop.open, Need::Optional);
+        if (prop.type == PropType::AmmoBox)
+            reader.Int("magazines", prop.magazines, Need::Optional, 1, 50);
         if (prop.type == PropType::EdgeClimbTrigger)
             reader.Int("arms", prop.arms, Need::Required, 0, kMaxItems - 1);
         reader.Finish();
