@@ -21,6 +21,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
 #include "game/combat/player/FPSPlayer.h"
+#include "game/combat/weapons/AmmoPickup.h"
 #include "game/state/GameData.h"
 #include "game/state/GlobalConstant.h"
 #include "scenes/GameScenes.h"
@@ -100,31 +101,37 @@ TEST_F(MissionWeapons, a_dropped_gun_tops_up_the_drawn_guns_reserve_by_two_magaz
     Seconds(3.0f);
     ASSERT_EQ(Get("weapon.bulletsLeft"), "12");  // the pistol: 12-round magazines, 108 at most
     struct Case {
+        bool byTouch;  // walked onto; otherwise taken with a tap of use
         int reserve;
         std::string after;
         bool taken;
     };
-    for (const Case& c : {Case{50, "74", true}, Case{100, "108", true}, Case{108, "108", false}}) {
-        SCOPED_TRACE(c.reserve);
+    for (const Case& c : {Case{false, 50, "74", true}, Case{false, 100, "108", true},
+                          Case{false, 108, "108", false}, Case{true, 50, "74", true},
+                          Case{true, 108, "108", false}}) {
+        SCOPED_TRACE(std::to_string(c.reserve) + (c.byTouch ? " by touch" : " by use"));
         Scene& scene = *SceneManager::Get().active();
         const FPSPlayer& player = *scene.FindObjectOfType<FPSPlayer>();
-        // On the ground just ahead of the player's feet, across his way, looked down at.
+        Run("set weapon.ammo " + std::to_string(c.reserve));
+        // On the ground ahead of his feet, across his way.
         glm::vec3 ahead = player.transform().forward();
         ahead.y = 0;
         const glm::vec3 at = player.transform().position() - glm::vec3(0, 0.9f, 0) +
-                             glm::normalize(ahead) * 0.6f + glm::vec3(0, 0.1f, 0);
+                             glm::normalize(ahead) * (c.byTouch ? 0.3f : 0.6f);
         GameObject* gun = Templates::Instantiate(scene, "NPC/gun/rifle", at,
                                                  player.transform().rotation() *
                                                      Quat::Euler({0, 90, 0}));
         ASSERT_NE(gun, nullptr);
+        gun->GetComponent<AmmoPickup>()->takeOnTouch = c.byTouch;
         Seconds(1.0f);
-        const glm::vec3 lies = gun->GetComponent<Collider>()->bounds().center;
-        Run("aim " + std::to_string(lies.x) + " " + std::to_string(lies.y) + " " +
-            std::to_string(lies.z));
-        Seconds(0.5f);
-        Run("set weapon.ammo " + std::to_string(c.reserve));
-        Console::Get().RunScript({"input Use tap"});  // pressed inside a frame, as a thumb does
-        Seconds(3.0f / 60.0f);
+        if (!c.byTouch) {
+            const glm::vec3 lies = gun->GetComponent<Collider>()->bounds().center;
+            Run("aim " + std::to_string(lies.x) + " " + std::to_string(lies.y) + " " +
+                std::to_string(lies.z));
+            Seconds(0.5f);
+            Console::Get().RunScript({"input Use tap"});  // pressed inside a frame, as a thumb
+            Seconds(3.0f / 60.0f);
+        }
         EXPECT_EQ(Get("weapon.ammo"), c.after);
         EXPECT_EQ(scene.Find("Dropped rifle") == nullptr, c.taken);
         if (!c.taken) scene.Destroy(*gun);

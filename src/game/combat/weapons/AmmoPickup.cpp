@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "game/combat/player/FPSPlayer.h"
 #include "game/combat/player/PickupMessage.h"
 #include "game/combat/weapons/PlayerWeapons.h"
@@ -10,6 +11,18 @@
 
 void AmmoPickup::Awake() {
     PickupMessage::Listen(*this, [this](GameObject& user) { PickUpItem(user); });
+}
+
+void AmmoPickup::Start() {
+    player_ = scene().FindObjectOfType<FPSPlayer>();
+}
+
+void AmmoPickup::Update() {
+    if (!takeOnTouch || !player_ || player_->dead()) return;
+    // The player's object stands at the middle of his capsule: about a metre above his feet.
+    const glm::vec3 off = transform().position() - player_->transform().position();
+    if (glm::length(glm::vec2(off.x, off.z)) > touchReach || off.y > 0.5f || off.y < -1.6f) return;
+    PickUpItem(player_->gameObject());
 }
 
 int AmmoPickup::RoundsFor(const WeaponBehavior* gun, int magazines) {
