@@ -16,6 +16,8 @@
 namespace {
 constexpr float kExploreSpacing = 12.0f;  // m between the points of the sweep
 constexpr float kExploredWithin = 7.0f;   // m: a sweep point this close counts as seen
+constexpr float kFloorHeight = 3.2f;      // m between the floors of the level's buildings
+constexpr float kExploreHeight = 7.0f;    // m above the start the sweep looks for floors
 constexpr float kReplanAfter = 1.5f;      // s before a route to the same goal is planned again
 constexpr float kCornerReached = 0.6f;    // m
 constexpr float kMineClearance = 3.5f;    // m kept from a known mine (its trigger reaches 2 m)
@@ -34,11 +36,18 @@ void PlayerBot::BuildExploreGrid() {
             lo = region->min;
             hi = region->max;
         }
+    // Upper floors, roofs and catwalks too: a soldier upstairs is only found by going up.
     for (float x = lo.x + kExploreSpacing / 2; x < hi.x; x += kExploreSpacing)
-        for (float z = lo.y + kExploreSpacing / 2; z < hi.y; z += kExploreSpacing) {
-            NavMeshHit hit;
-            if (mesh->SamplePosition({x, Feet().y, z}, 4.0f, hit)) explore_.push_back(hit.position);
-        }
+        for (float z = lo.y + kExploreSpacing / 2; z < hi.y; z += kExploreSpacing)
+            for (float up = 0.0f; up <= kExploreHeight; up += kFloorHeight) {
+                NavMeshHit hit;
+                if (!mesh->SamplePosition({x, Feet().y + up, z}, kFloorHeight * 0.5f, hit))
+                    continue;
+                const bool known = std::any_of(explore_.begin(), explore_.end(), [&](auto& p) {
+                    return glm::length(p - hit.position) < kFloorHeight * 0.5f;
+                });
+                if (!known) explore_.push_back(hit.position);
+            }
     explored_.assign(explore_.size(), false);
 }
 
@@ -46,7 +55,8 @@ std::optional<glm::vec3> PlayerBot::Explore() {
     const glm::vec3 feet = Feet();
     for (size_t i = 0; i < explore_.size(); ++i)
         if (glm::length(glm::vec2(explore_[i].x - feet.x, explore_[i].z - feet.z)) <
-            kExploredWithin)
+                kExploredWithin &&
+            std::abs(explore_[i].y - feet.y) < kFloorHeight * 0.5f)
             explored_[i] = true;
     if (exploreTarget_ >= 0 && !explored_[static_cast<size_t>(exploreTarget_)])
         return explore_[static_cast<size_t>(exploreTarget_)];
