@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <string>
 
+#include "../CpuClock.h"
 #include "app/AppOptions.h"
 #include "app/Application.h"
-#include "../CpuClock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameProfiler.h"
 #include "engine/core/Time.h"

@@ -238,13 +238,14 @@ void PlayerBot::Fight(Seen& target, float dt) {
     const float distance = glm::length(target.chest - Eye());
     // Up close a head shot is worth the extra care: it fells a soldier in a round or two.
     const bool head = distance < tuning.headShotRange;
-    const glm::vec3 aim = (head ? target.head + aimError_ * kHeadAimCare : target.chest + aimError_) +
-                          target.velocity * tuning.leadSeconds;
+    const glm::vec3 aim =
+        (head ? target.head + aimError_ * kHeadAimCare : target.chest + aimError_) +
+        target.velocity * tuning.leadSeconds;
     TurnToward(aim, dt);
     const bool reacted = Now() - target.firstSeen >= tuning.reactionTime;
     WeaponBehavior* w = weapons_ ? weapons_->CurrentWeaponBehaviorComponent : nullptr;
-    intent_.fire = reacted && Aimed(aim, head ? kHeadHalfWidth : kChestHalfWidth) && w &&
-                   w->bulletsLeft > 0;
+    intent_.fire =
+        reacted && Aimed(aim, head ? kHeadHalfWidth : kChestHalfWidth) && w && w->bulletsLeft > 0;
     const glm::vec3 to = glm::normalize(aim - Eye());
     aim_ = fmt::format(
         "{} at {:.1f} m, fire {} ({}/{} rounds), {:.1f} degrees off, yaw {:.1f} pitch {:.1f}",

@@ -110,7 +110,7 @@ class PlayerBot : public Component {
     Intent intent_, applied_;
     std::vector<Seen> seen_;
     std::vector<glm::vec3> mines_;
-    std::vector<const GameObject*> rounds_;     // pick-ups seen, still lying there
+    std::vector<const GameObject*> rounds_;  // pick-ups seen, still lying there
     std::vector<std::pair<const GameObject*, float>> unreached_;  // left lying, since (game s)
     const GameObject* fetching_ = nullptr;
     float fetchingSince_ = 0;

@@ -126,9 +126,11 @@ void PlayerBot::AroundMines(const glm::vec3& from, std::vector<glm::vec3>& corne
             glm::vec2 off = closest - glm::vec2(mine.x, mine.z);
             if (glm::length(off) >= kMineClearance) continue;
             // Pass the mine on the side the path already leans to, a clear margin out.
-            glm::vec2 side = glm::length(off) > 1e-3f ? glm::normalize(off) : glm::vec2(-dir.y, dir.x);
+            glm::vec2 side =
+                glm::length(off) > 1e-3f ? glm::normalize(off) : glm::vec2(-dir.y, dir.x);
             for (float sign : {1.0f, -1.0f}) {
-                const glm::vec2 p = glm::vec2(mine.x, mine.z) + side * sign * (kMineClearance + 1.0f);
+                const glm::vec2 p =
+                    glm::vec2(mine.x, mine.z) + side * sign * (kMineClearance + 1.0f);
                 NavMeshHit hit;
                 if (!mesh->SamplePosition({p.x, mine.y, p.y}, 1.5f, hit)) continue;
                 corners.insert(corners.begin() + static_cast<std::ptrdiff_t>(i), hit.position);
@@ -137,8 +139,10 @@ void PlayerBot::AroundMines(const glm::vec3& from, std::vector<glm::vec3>& corne
             }
             if (detoured) break;
         }
-        if (!detoured) a = b;
-        else a = corners[i];
+        if (!detoured)
+            a = b;
+        else
+            a = corners[i];
     }
 }
 

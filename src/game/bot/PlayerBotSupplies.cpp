@@ -9,8 +9,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
 #include "game/bot/PlayerBot.h"
-#include "game/combat/weapons/AmmoPickup.h"
 #include "game/combat/player/FPSPlayer.h"
+#include "game/combat/weapons/AmmoPickup.h"
 #include "game/combat/weapons/PlayerWeapons.h"
 #include "game/combat/weapons/WeaponBehavior.h"
 

@@ -16,8 +16,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
-#include "engine/physics/Collider.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
 #include "game/combat/player/FPSPlayer.h"
@@ -118,9 +118,8 @@ TEST_F(MissionWeapons, a_dropped_gun_tops_up_the_drawn_guns_reserve_by_two_magaz
         ahead.y = 0;
         const glm::vec3 at = player.transform().position() - glm::vec3(0, 0.9f, 0) +
                              glm::normalize(ahead) * (c.byTouch ? 0.3f : 0.6f);
-        GameObject* gun = Templates::Instantiate(scene, "NPC/gun/rifle", at,
-                                                 player.transform().rotation() *
-                                                     Quat::Euler({0, 90, 0}));
+        GameObject* gun = Templates::Instantiate(
+            scene, "NPC/gun/rifle", at, player.transform().rotation() * Quat::Euler({0, 90, 0}));
         ASSERT_NE(gun, nullptr);
         gun->GetComponent<AmmoPickup>()->takeOnTouch = c.byTouch;
         Seconds(1.0f);

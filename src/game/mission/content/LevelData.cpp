@@ -5,8 +5,8 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
-#include "game/mission/content/EnvironmentGeometry.h"
 #include "engine/core/JsonText.h"
+#include "game/mission/content/EnvironmentGeometry.h"
 #include "game/mission/content/LevelParser.h"
 #include "game/mission/content/LevelPlacement.h"
 
@@ -58,8 +58,7 @@ int LevelData::GuaranteedEnemies() const {
 }
 
 std::optional<LevelData> LevelData::Parse(std::string_view file, std::string_view text,
-                                          const EnvironmentData* environment,
-                                          JsonReport& report) {
+                                          const EnvironmentData* environment, JsonReport& report) {
     if (environment == nullptr || !environment->valid) {
         return Parse(file, text, nullptr, nullptr, report);
     }
@@ -69,8 +68,7 @@ std::optional<LevelData> LevelData::Parse(std::string_view file, std::string_vie
 
 std::optional<LevelData> LevelData::Parse(std::string_view file, std::string_view text,
                                           const EnvironmentData* environment,
-                                          const EnvironmentGeometry* geometry,
-                                          JsonReport& report) {
+                                          const EnvironmentGeometry* geometry, JsonReport& report) {
     // The boundary of outside input: nothing below may throw past here.
     try {
         if (text.size() > kMaxFileBytes) {

@@ -182,13 +182,11 @@ struct LevelData {
     // is given (and valid). Every fault is reported; with any fault the level is not returned.
     // Never throws.
     static std::optional<LevelData> Parse(std::string_view file, std::string_view text,
-                                          const EnvironmentData* environment,
-                                          JsonReport& report);
+                                          const EnvironmentData* environment, JsonReport& report);
     // The same with the environment's shapes already prepared (a catalog loads many levels).
     static std::optional<LevelData> Parse(std::string_view file, std::string_view text,
                                           const EnvironmentData* environment,
-                                          const EnvironmentGeometry* geometry,
-                                          JsonReport& report);
+                                          const EnvironmentGeometry* geometry, JsonReport& report);
 };
 
 std::string_view ToString(PropType type);

@@ -8,8 +8,8 @@
 #include <optional>
 #include <utility>
 
-#include "game/mission/content/ContentNames.h"
 #include "engine/core/JsonObject.h"
+#include "game/mission/content/ContentNames.h"
 
 namespace {
 constexpr int kMaxItems = 512;   // entries of any list in a level: a guard against junk
@@ -76,8 +76,7 @@ std::vector<glm::vec3> Points(JsonObject& reader, std::string_view key, Need nee
     }
     for (size_t i = 0; i < list->size(); ++i) {
         glm::vec3 point{0};
-        if (JsonObject::ReadVec3((*list)[i], Item(reader.PathOf(key), i), reader.report(),
-                                   point)) {
+        if (JsonObject::ReadVec3((*list)[i], Item(reader.PathOf(key), i), reader.report(), point)) {
             points.push_back(point);
         }
     }
