@@ -119,7 +119,7 @@ TEST_F(MissionWeapons, a_dropped_gun_tops_up_the_drawn_guns_reserve_by_two_magaz
         const glm::vec3 at = player.transform().position() - glm::vec3(0, 0.9f, 0) +
                              glm::normalize(ahead) * (c.byTouch ? 0.3f : 0.6f);
         GameObject* gun = Templates::Instantiate(
-            scene, "NPC/gun/rifle", at, player.transform().rotation() * Quat::Euler({0, 90, 0}));
+            scene, "NPC/gun/rifle_a", at, player.transform().rotation() * Quat::Euler({0, 90, 0}));
         ASSERT_NE(gun, nullptr);
         gun->GetComponent<AmmoPickup>()->takeOnTouch = c.byTouch;
         Seconds(1.0f);
@@ -132,7 +132,7 @@ TEST_F(MissionWeapons, a_dropped_gun_tops_up_the_drawn_guns_reserve_by_two_magaz
             Seconds(3.0f / 60.0f);
         }
         EXPECT_EQ(Get("weapon.ammo"), c.after);
-        EXPECT_EQ(scene.Find("Dropped rifle") == nullptr, c.taken);
+        EXPECT_EQ(scene.Find("Dropped rifle_a") == nullptr, c.taken);
         if (!c.taken) scene.Destroy(*gun);
         Seconds(0.5f);
     }
