@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "support/TempFolder.h"
 #include "engine/core/JsonObject.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 namespace {
 struct Tuning {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "support/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 // Sets or unsets an environment variable for one scope, restoring the old value after.

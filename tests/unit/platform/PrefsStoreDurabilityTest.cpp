@@ -8,9 +8,9 @@
 
 #include <random>
 
-#include "support/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
+#include "support/TempFolder.h"
 
 namespace {
 // Child process: counts "coins" up from what is stored, writing each value to `ackFd` once its

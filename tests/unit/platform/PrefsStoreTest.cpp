@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
+#include "support/TempFolder.h"
 
 namespace {
 std::string ReadFile(const std::filesystem::path& path) {

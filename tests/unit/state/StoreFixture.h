@@ -2,9 +2,9 @@
 // Points the shared store at a fresh file in a test's own folder, and closes it after.
 #include <gtest/gtest.h>
 
-#include "support/TempFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
+#include "support/TempFolder.h"
 
 class StoreFixture : public ::testing::Test {
   protected:

@@ -115,8 +115,8 @@ std::vector<LevelObjective> LevelCatalog::Objectives() const {
 }
 
 int LevelCatalog::faultCount() const {
-    return static_cast<int>(std::count_if(faults_.begin(), faults_.end(),
-                                          [](const JsonFault& f) { return f.fatal; }));
+    return static_cast<int>(
+        std::count_if(faults_.begin(), faults_.end(), [](const JsonFault& f) { return f.fatal; }));
 }
 
 void LevelCatalog::Collect(const JsonReport& report) {
