@@ -20,7 +20,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +47,6 @@ constexpr int kBoxes = 1000;
 constexpr int kParticleSystems = 5;
 constexpr int kParticlesEach = 1000;
 constexpr int kDecals = 200;
-constexpr int kFrames = 40;
 constexpr int kBlockFrames = 60;  // frames drawn back to back in one timed block
 constexpr int kPairs = 5;         // blocks per preset, presets in turn
 
@@ -104,34 +102,6 @@ void Build(Scene& s) {
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-struct Figures {
-    double cpuMs, finishedMs;
-    RenderStats stats;
-};
-
-Figures Measure(int preset, const std::function<void()>& eachFrame = {}) {
-    Engine& e = Engine::Get();
-    QualitySettings::SetQualityLevel(preset);
-    // Let the particle systems fill up to what this preset allows.
-    for (int i = 0; i < 30; ++i) {
-        if (eachFrame) eachFrame();
-        e.Frame(0.1f);
-    }
-    std::vector<double> cpu, finished;
-    for (int i = 0; i < kFrames; ++i) {
-        glFinish();
-        const auto t0 = Clock::now();
-        if (eachFrame) eachFrame();
-        e.Frame(1.0f / 60);
-        const auto t1 = Clock::now();
-        glFinish();
-        const auto t2 = Clock::now();
-        cpu.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        finished.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
-    }
-    return {Median(cpu), Median(finished), Renderer::Get().stats()};
 }
 
 struct Block {
