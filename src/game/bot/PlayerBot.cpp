@@ -117,6 +117,9 @@ void PlayerBot::LateUpdate() {
         // The mission is decided: hands off.
         if (!done_) activity_ = GlobalConstant::isGameOver ? "lost" : "won";
         done_ = true;
+        // Until the win's panel shows, a video offer (the last grenade thrown with the last
+        // kill) can still freeze the game: declining it is the one press left.
+        if (!GlobalConstant::isGameOver && !GlobalConstant::isSuccess) Offers();
         return;
     }
     CountStats();
