@@ -8,22 +8,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "../FuzzCheck.h"
 #include "adserver/AdBook.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ads/AdCreative.h"
 
-namespace {
-void Need(bool ok) {
-    if (!ok) std::abort();
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Log::SetDebugVisible(false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLogs();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const AdBook book = AdBook::Parse(text, "ads.json");
     for (const auto& provider : book.fillRates)

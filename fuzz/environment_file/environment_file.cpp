@@ -6,25 +6,19 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "../FuzzCheck.h"
 #include "engine/core/JsonReport.h"
 #include "engine/core/Log.h"
 #include "game/mission/content/EnvironmentData.h"
 
 namespace {
-void Need(bool ok) {
-    if (!ok) std::abort();
-}
 bool Finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Log::SetDebugVisible(false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLogs();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     JsonReport report("fuzz.json");
     const EnvironmentData env = EnvironmentData::Parse(text, report);

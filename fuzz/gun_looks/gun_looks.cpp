@@ -5,22 +5,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "../FuzzCheck.h"
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 #include "game/state/GunLooks.h"
 
-namespace {
-void Need(bool ok) {
-    if (!ok) std::abort();
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Log::SetDebugVisible(false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLogs();
     GunLooks::Parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
     for (const std::string& name : GunLooks::Names()) {
         const GunLook& look = GunLooks::Find(name);

@@ -6,21 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "../FuzzCheck.h"
 #include "engine/core/Log.h"
 #include "engine/ui/InputBindings.h"
 
-namespace {
-void Need(bool ok) {
-    if (!ok) std::abort();
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Log::SetDebugVisible(false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLogs();
     const std::string text(reinterpret_cast<const char*>(data), size);
     const InputBindings b = InputBindings::Parse(text, "fuzz.json");
     for (const char* axis : {"Mouse X", "Mouse Y", "Mouse Scroll Wheel"})

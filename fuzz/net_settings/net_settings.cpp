@@ -8,25 +8,18 @@
 #include <filesystem>
 #include <string_view>
 
+#include "../FuzzCheck.h"
 #include "engine/core/Log.h"
 #include "engine/platform/NetSettings.h"
 
 namespace {
-void Need(bool ok) {
-    if (!ok) std::abort();
-}
-
 bool Address(const std::string& url) {
     return url.empty() || NetSettings::IsValidBase(url);
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Log::SetDebugVisible(false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLogs();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     NetSettings s;
     NetSettings::Apply(text, "fuzz.json", s);

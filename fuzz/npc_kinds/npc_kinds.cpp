@@ -6,24 +6,18 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "../FuzzCheck.h"
 #include "engine/core/Log.h"
 #include "game/combat/npc/NpcKind.h"
 
 namespace {
-void Need(bool ok) {
-    if (!ok) std::abort();
-}
 bool Finite(float v) {
     return std::isfinite(v);
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Log::SetDebugVisible(false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLogs();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const bool ok = NpcKinds::LoadText(text, "fuzz.json");
     const auto& kinds = NpcKinds::All();

@@ -5,23 +5,14 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "../FuzzCheck.h"
 #include "engine/core/Log.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/StoreLinks.h"
 #include "game/promo/SelfCrossPromotionHandler.h"
 
-namespace {
-void Need(bool ok) {
-    if (!ok) std::abort();
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Log::SetDebugVisible(false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLogs();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto d = SelfCrossPromotionHandler::parseResponse(text, "fuzz.json");
     if (!d) return 0;

@@ -3,16 +3,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "../FuzzCheck.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "game/promo/SelfCrossPromoUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Log::SetDebugVisible(false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLogs();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto texture = SelfCrossPromoUtils::DecodePNG(bytes, "fuzz.png");
     if (texture && (texture->width() > SelfCrossPromoUtils::kMaxIconSide ||

@@ -6,24 +6,18 @@
 #include <cstdlib>
 #include <string>
 
+#include "../FuzzCheck.h"
 #include "engine/core/Log.h"
 #include "engine/ui/TouchLayout.h"
 
 namespace {
-void Need(bool ok) {
-    if (!ok) std::abort();
-}
 bool Finite(float v) {
     return std::isfinite(v);
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Log::SetDebugVisible(false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLogs();
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (const char* mode : {"phone", "desktop"}) {
         const TouchLayout layout = TouchLayout::Parse(text, "fuzz.json", mode);

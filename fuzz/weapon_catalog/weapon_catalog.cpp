@@ -7,14 +7,12 @@
 #include <memory>
 #include <string_view>
 
+#include "../FuzzCheck.h"
 #include "engine/core/Log.h"
 #include "game/combat/weapons/WeaponBehavior.h"
 #include "game/combat/weapons/WeaponCatalog.h"
 
 namespace {
-void Need(bool ok) {
-    if (!ok) std::abort();
-}
 void Check(const WeaponEntry& entry) {
     Need(!entry.id.empty());
     for (const WeaponSetting& s : entry.settings) {
@@ -33,11 +31,7 @@ void Check(const WeaponEntry& entry) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Log::SetDebugVisible(false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLogs();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const WeaponCatalog c = WeaponCatalog::Parse(text, "fuzz.json");
     Check(c.hands());
