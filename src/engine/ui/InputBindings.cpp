@@ -64,68 +64,64 @@ std::string Describe(const std::vector<InputBindings::Code>& codes) {
     return out.empty() ? "nothing" : out;
 }
 
-// The mouse's own axes: motion in x and y, and the wheel.
-bool IsMouseAxis(const std::string& name) {
-    return name == "Mouse X" || name == "Mouse Y" || name == "Mouse Scroll Wheel";
-}
-
 using Lookup = std::optional<InputBindings::Code> (*)(const std::string&);
 
-// One section of button bindings ("keyboard" or "gamepad.buttons"): each entry replaces the
+// One section of button bindings ("keyboard" or "gamepad/buttons"): each entry replaces the
 // codes of its device for that name; a bad entry keeps them.
-void ReadButtons(const json& section, const std::string& where, InputBindings::Code::Device device,
+void ReadButtons(const json& section, const std::string& at, InputBindings::Code::Device device,
                  Lookup lookup, const char* what, const std::vector<std::string>& names,
                  std::map<std::string, std::vector<InputBindings::Code>>& buttons,
-                 const std::string& file) {
-    if (!section.is_object()) {
-        Log::Error("{}: /{}: expected an object; using the default bindings there", file, where);
-        return;
-    }
+                 JsonReport& report) {
+    // Keyboard entries (keys and mouse buttons) and controller entries replace only their own
+    // device's codes for the name.
+    auto sameDevice = [device](const InputBindings::Code& c) {
+        return (device == InputBindings::Code::Pad) == (c.device == InputBindings::Code::Pad);
+    };
     for (auto it = section.begin(); it != section.end(); ++it) {
         const std::string& name = it.key();
+        const std::string entry = at + "/" + JsonReport::PointerSegment(name);
         if (std::find(names.begin(), names.end(), name) == names.end()) {
-            Log::Error("{}: /{}/{}: no button of that name; entry ignored", file, where,
-                       JsonReport::PointerSegment(name));
+            report.Fault(entry, "no button of that name; entry ignored");
             continue;
-        }
-        // Keyboard entries (keys and mouse buttons) and controller entries replace only their
-        // own device's codes for the name.
-        auto sameDevice = [device](const InputBindings::Code& c) {
-            return (device == InputBindings::Code::Pad) == (c.device == InputBindings::Code::Pad);
-        };
-        std::vector<InputBindings::Code> mine;
-        std::string fault;
-        if (!it->is_array() || it->empty()) {
-            // An empty list would leave the button with no way to press it.
-            fault = std::string("must be a non-empty list of ") + what + " names";
-        } else {
-            for (const json& v : *it) {
-                std::optional<InputBindings::Code> code;
-                if (v.is_string()) code = lookup(v.get<std::string>());
-                if (!code) {
-                    fault = std::string("unknown ") + what + " '" +
-                            JsonReport::PointerSegment(v.is_string() ? v.get<std::string>()
-                                                                     : v.dump()) +
-                            "'";
-                    break;
-                }
-                mine.push_back(*code);
-            }
         }
         auto& codes = buttons[name];
-        if (!fault.empty()) {
+        auto keepDefault = [&](const std::string& path, const std::string& fault) {
             std::vector<InputBindings::Code> kept;
             std::copy_if(codes.begin(), codes.end(), std::back_inserter(kept), sameDevice);
-            Log::Error("{}: /{}/{}: {}; keeping the default ({})", file, where,
-                       JsonReport::PointerSegment(name), fault, Describe(kept));
+            report.Fault(path, fault + "; keeping the default (" + Describe(kept) + ")");
+        };
+        if (!it->is_array() || it->empty()) {
+            // An empty list would leave the button with no way to press it.
+            keepDefault(entry, std::string("must be a non-empty list of ") + what + " names");
             continue;
         }
+        std::vector<InputBindings::Code> mine;
+        bool bad = false;
+        for (size_t i = 0; i < it->size(); ++i) {
+            const json& v = (*it)[i];
+            std::optional<InputBindings::Code> code;
+            if (v.is_string()) code = lookup(v.get<std::string>());
+            if (!code) {
+                keepDefault(JsonObject::Index(entry, i),
+                            std::string("unknown ") + what + " '" +
+                                JsonReport::PointerSegment(v.is_string() ? v.get<std::string>()
+                                                                         : v.dump()) +
+                                "'");
+                bad = true;
+                break;
+            }
+            mine.push_back(*code);
+        }
+        if (bad) continue;
         std::erase_if(codes, sameDevice);
         codes.insert(codes.end(), mine.begin(), mine.end());
     }
 }
 
-std::optional<InputBindings::PadAxis> ReadPadAxis(const json& v) {
+// A controller axis: "leftx" (or "-leftx", read inverted), or a pair of buttons
+// {"positive": "dpright", "negative": "dpleft"}. Faults are reported; nullopt keeps the default.
+std::optional<InputBindings::PadAxis> ReadPadAxis(const json& v, const std::string& at,
+                                                  JsonReport& report) {
     InputBindings::PadAxis a;
     if (v.is_string()) {
         std::string name = v.get<std::string>();
@@ -134,19 +130,39 @@ std::optional<InputBindings::PadAxis> ReadPadAxis(const json& v) {
             name.erase(0, 1);
         }
         a.axis = SDL_GameControllerGetAxisFromString(name.c_str());
-        if (a.axis == SDL_CONTROLLER_AXIS_INVALID) return std::nullopt;
+        if (a.axis == SDL_CONTROLLER_AXIS_INVALID) {
+            report.Fault(at, "unknown controller axis '" + JsonReport::PointerSegment(name) +
+                                 "'; keeping the default");
+            return std::nullopt;
+        }
         return a;
     }
-    if (v.is_object() && v.contains("positive") && v.contains("negative") &&
-        v["positive"].is_string() && v["negative"].is_string() && v.size() == 2) {
-        auto p = PadButton(v["positive"].get<std::string>());
-        auto n = PadButton(v["negative"].get<std::string>());
-        if (!p || !n) return std::nullopt;
-        a.positive = p->code;
-        a.negative = n->code;
-        return a;
+    if (!v.is_object()) {
+        report.Fault(at,
+                     "expected an axis name or {\"positive\": BUTTON, \"negative\": BUTTON}; "
+                     "keeping the default");
+        return std::nullopt;
     }
-    return std::nullopt;
+    JsonObject pair(v, at, report);
+    bool ok = true;
+    for (const char* side : {"positive", "negative"}) {
+        std::string name;
+        if (!pair.String(side, name, Need::Required)) {
+            ok = false;
+            continue;
+        }
+        const std::optional<InputBindings::Code> button = PadButton(name);
+        if (!button) {
+            report.Fault(pair.PathOf(side),
+                         "unknown controller button '" + JsonReport::PointerSegment(name) + "'");
+            ok = false;
+            continue;
+        }
+        (side[0] == 'p' ? a.positive : a.negative) = button->code;
+    }
+    pair.Finish();
+    if (!ok) return std::nullopt;
+    return a;
 }
 }  // namespace
 
@@ -161,31 +177,89 @@ InputBindings InputBindings::Parse(const std::string& text, const std::string& f
     return ParseOnto(Defaults(), text, file);
 }
 
-void InputBindings::ReadActions(const json& section, JsonReport& report) {
-    if (!section.is_object()) {
-        report.Fault("/actions", "expected an object; entry ignored");
-        return;
+void InputBindings::ReadActions(JsonObject& root) {
+    const json* section = root.Object("actions", Need::Optional);
+    if (section == nullptr) return;
+    JsonObject actions(*section, root.PathOf("actions"), root.report());
+    for (const char* key : {"buttons", "axes"}) {
+        std::vector<std::string>& names = key[0] == 'b' ? actionButtons_ : actionAxes_;
+        const json* list = actions.Array(key, Need::Optional);
+        if (list == nullptr) continue;
+        for (size_t i = 0; i < list->size(); ++i) {
+            std::string name;
+            if (!JsonObject::ReadString((*list)[i], JsonObject::Index(actions.PathOf(key), i),
+                                        root.report(), name, 256))
+                continue;
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        }
     }
-    for (auto it = section.begin(); it != section.end(); ++it) {
-        const std::string at = "/actions/" + JsonReport::PointerSegment(it.key());
-        std::vector<std::string>* names = it.key() == "buttons" ? &actionButtons_
-                                          : it.key() == "axes"  ? &actionAxes_
-                                                                : nullptr;
-        if (!names || !it->is_array()) {
-            report.Fault(at, "expected \"buttons\" or \"axes\" with a list of names; ignored");
+    actions.Finish();
+}
+
+void InputBindings::ReadMouse(JsonObject& root) {
+    const json* section = root.Object("mouse", Need::Optional);
+    if (section == nullptr) return;
+    JsonObject mouse(*section, root.PathOf("mouse"), root.report());
+    for (const char* axis : {"Mouse X", "Mouse Y", "Mouse Scroll Wheel"}) {
+        // Axis units per pixel or notch; a thousand is already a spin per pixel.
+        float scale = 0.0f;
+        if (mouse.Float(axis, scale, Need::Optional, 0.0f, 1000.0f)) mouseScale_[axis] = scale;
+    }
+    mouse.Finish();
+}
+
+void InputBindings::ReadKeyAxes(JsonObject& root) {
+    const json* section = root.Object("keyAxes", Need::Optional);
+    if (section == nullptr) return;
+    JsonReport& report = root.report();
+    for (auto k = section->begin(); k != section->end(); ++k) {
+        const std::string at = root.PathOf("keyAxes") + "/" + JsonReport::PointerSegment(k.key());
+        if (!HasAxis(k.key())) {
+            report.Fault(at, "no axis of that name; entry ignored");
             continue;
         }
-        for (size_t i = 0; i < it->size(); ++i) {
-            const json& v = (*it)[i];
-            if (!v.is_string() || v.get<std::string>().empty()) {
-                report.Fault(at + "/" + std::to_string(i), "expected a name; ignored");
+        JsonObject entry(*k, at, report);
+        if (!entry.valid()) continue;
+        const int faultsBefore = report.faultCount();
+        KeyAxis axis;
+        for (const char* side : {"positive", "negative"}) {
+            std::string name;
+            if (!entry.String(side, name, Need::Required)) continue;
+            const int code = Scancode(name);
+            if (code == 0) {
+                report.Fault(entry.PathOf(side),
+                             "unknown key '" + JsonReport::PointerSegment(name) + "'");
                 continue;
             }
-            const std::string name = v.get<std::string>();
-            if (std::find(names->begin(), names->end(), name) == names->end())
-                names->push_back(name);
+            (side[0] == 'p' ? axis.positive : axis.negative) = code;
+        }
+        // Units per second of easing: 0 would never move, past 1000 it is a jump.
+        entry.Float("speed", axis.speed, Need::Optional, 0.01f, 1000.0f);
+        entry.Finish();
+        if (report.faultCount() == faultsBefore) keyAxes_[k.key()] = axis;
+    }
+}
+
+void InputBindings::ReadGamepad(JsonObject& root) {
+    const json* section = root.Object("gamepad", Need::Optional);
+    if (section == nullptr) return;
+    JsonObject gamepad(*section, root.PathOf("gamepad"), root.report());
+    if (const json* buttons = gamepad.Object("buttons", Need::Optional))
+        ReadButtons(*buttons, gamepad.PathOf("buttons"), Code::Pad, PadButton, "controller button",
+                    actionButtons_, buttons_, root.report());
+    if (const json* axes = gamepad.Object("axes", Need::Optional)) {
+        for (auto a = axes->begin(); a != axes->end(); ++a) {
+            const std::string at =
+                gamepad.PathOf("axes") + "/" + JsonReport::PointerSegment(a.key());
+            if (!HasAxis(a.key())) {
+                root.report().Fault(at, "no axis of that name; entry ignored");
+                continue;
+            }
+            if (const std::optional<PadAxis> axis = ReadPadAxis(*a, at, root.report()))
+                padAxes_[a.key()] = *axis;
         }
     }
+    gamepad.Finish();
 }
 
 bool InputBindings::HasAxis(const std::string& name) const {
@@ -197,98 +271,17 @@ InputBindings InputBindings::ParseOnto(InputBindings b, const std::string& text,
     JsonReport report(file);
     const std::optional<json> doc = JsonText::Parse(text, report);
     if (!doc) return b;  // the default bindings
-    const json& root = *doc;
-    if (!root.is_object()) {
-        report.Fault("/", "expected an object; using the default bindings");
-        return b;
-    }
+    JsonObject root(*doc, "", report);
+    if (!root.valid()) return b;
     // The names come first: every other section binds them.
-    if (root.contains("actions")) b.ReadActions(root["actions"], report);
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        const std::string& section = it.key();
-        if (section == "actions") {
-            continue;
-        } else if (section == "keyboard") {
-            ReadButtons(*it, "keyboard", Code::Key, KeyOrMouse, "key", b.actionButtons_, b.buttons_,
-                        file);
-        } else if (section == "mouse") {
-            if (!it->is_object()) {
-                Log::Error("{}: /mouse: expected an object; using the default scales", file);
-                continue;
-            }
-            for (auto m = it->begin(); m != it->end(); ++m) {
-                const std::string at = "/mouse/" + JsonReport::PointerSegment(m.key());
-                if (!IsMouseAxis(m.key())) {
-                    report.Fault(at, "no mouse axis of that name; entry ignored");
-                    continue;
-                }
-                // Axis units per pixel or notch; a thousand is already a spin per pixel.
-                float scale = 0.0f;
-                if (JsonObject::ReadFloat(*m, at, report, scale, 0.0f, 1000.0f))
-                    b.mouseScale_[m.key()] = scale;
-            }
-        } else if (section == "keyAxes") {
-            if (!it->is_object()) {
-                Log::Error("{}: /keyAxes: expected an object; entry ignored", file);
-                continue;
-            }
-            for (auto k = it->begin(); k != it->end(); ++k) {
-                const json& v = *k;
-                KeyAxis axis;
-                bool ok = b.HasAxis(k.key()) && v.is_object() && v.contains("positive") &&
-                          v.contains("negative") && v["positive"].is_string() &&
-                          v["negative"].is_string();
-                if (ok) {
-                    axis.positive = Scancode(v["positive"].get<std::string>());
-                    axis.negative = Scancode(v["negative"].get<std::string>());
-                    ok = axis.positive != 0 && axis.negative != 0;
-                }
-                const std::string at = "/keyAxes/" + JsonReport::PointerSegment(k.key());
-                if (!ok) {
-                    report.Fault(at,
-                                 "needs a known axis name and {\"positive\": KEY, \"negative\": "
-                                 "KEY}; entry ignored");
-                    continue;
-                }
-                // Units per second of easing: 0 would never move, past 1000 it is a jump.
-                if (v.contains("speed") && !JsonObject::ReadFloat(v["speed"], at + "/speed", report,
-                                                                  axis.speed, 0.01f, 1000.0f))
-                    continue;
-                b.keyAxes_[k.key()] = axis;
-            }
-        } else if (section == "gamepad") {
-            if (!it->is_object()) {
-                Log::Error("{}: /gamepad: expected an object; using the default bindings there",
-                           file);
-                continue;
-            }
-            for (auto g = it->begin(); g != it->end(); ++g) {
-                if (g.key() == "buttons") {
-                    ReadButtons(*g, "gamepad/buttons", Code::Pad, PadButton, "controller button",
-                                b.actionButtons_, b.buttons_, file);
-                } else if (g.key() == "axes" && g->is_object()) {
-                    for (auto a = g->begin(); a != g->end(); ++a) {
-                        if (!b.HasAxis(a.key())) {
-                            Log::Error("{}: /gamepad/axes/{}: no axis of that name; entry ignored",
-                                       file, JsonReport::PointerSegment(a.key()));
-                            continue;
-                        }
-                        if (auto axis = ReadPadAxis(*a)) {
-                            b.padAxes_[a.key()] = *axis;
-                        } else {
-                            Log::Error("{}: /gamepad/axes/{}: bad value; keeping the default", file,
-                                       JsonReport::PointerSegment(a.key()));
-                        }
-                    }
-                } else {
-                    Log::Error("{}: /gamepad/{}: unknown key, ignored", file,
-                               JsonReport::PointerSegment(g.key()));
-                }
-            }
-        } else {
-            Log::Error("{}: /{}: unknown key, ignored", file, JsonReport::PointerSegment(section));
-        }
-    }
+    b.ReadActions(root);
+    if (const json* keyboard = root.Object("keyboard", Need::Optional))
+        ReadButtons(*keyboard, root.PathOf("keyboard"), Code::Key, KeyOrMouse, "key",
+                    b.actionButtons_, b.buttons_, report);
+    b.ReadMouse(root);
+    b.ReadKeyAxes(root);
+    b.ReadGamepad(root);
+    root.Finish();
     b.Index();
     return b;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Which keys, mouse buttons and controller inputs answer which named button or axis. Read from
 // data/input/bindings.json over built-in defaults (that same file, embedded at build time); an
-// entry with an unknown name or a bad value is logged (file, entry, reason) and that entry keeps
-// its default. The names of the buttons and axes are the game's: they come from the file's
-// "actions" section, the engine knows none of them.
+// entry with an unknown name or a bad value is logged as "file: /json/pointer: reason" and that
+// entry keeps its default; unknown keys are reported and ignored. The names of the buttons and axes
+// are the game's: they come from the file's "actions" section, the engine knows none of them.
 //
 // File shape (every section optional):
 //   { "actions":  { "buttons": ["Fire", "Jump", ...], "axes": ["Joystick Move X", ...] },
@@ -17,11 +17,10 @@
 // "Mouse Right", "Mouse Middle"; controller names are SDL's ("a", "leftshoulder", "leftx" ...),
 // an axis with a leading '-' reads inverted.
 #include <map>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
-class JsonReport;
+class JsonObject;
 
 class InputBindings {
   public:
@@ -62,7 +61,11 @@ class InputBindings {
   private:
     static InputBindings ParseOnto(InputBindings base, const std::string& text,
                                    const std::string& fileName);
-    void ReadActions(const nlohmann::json& section, JsonReport& report);
+    // Each reads its section of the file's root object, if there.
+    void ReadActions(JsonObject& root);
+    void ReadMouse(JsonObject& root);
+    void ReadKeyAxes(JsonObject& root);
+    void ReadGamepad(JsonObject& root);
     void Index();
     std::vector<std::string> actionButtons_, actionAxes_;
     std::map<std::string, std::vector<Code>> buttons_;

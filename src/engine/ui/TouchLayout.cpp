@@ -1,136 +1,139 @@
 #include "engine/ui/TouchLayout.h"
 
-#include <cmath>
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 
 #include "engine/core/ContentFolder.h"
+#include "engine/core/JsonObject.h"
 #include "engine/core/JsonText.h"
-#include "engine/core/Log.h"
 #include "engine/ui/BuiltInTouchLayout.h"
 #include "engine/ui/Input.h"
 
 using nlohmann::json;
 
 namespace {
-// Thrown only inside this file while one entry is read; the entry then falls back.
-struct BadEntry {
-    std::string reason;
-};
-
 // Canvas units, fractions and colours all lie far inside this; beyond it is a typing slip.
-constexpr double kLargest = 100000.0;
+constexpr float kLargest = 100000.0f;
 
-float Number(const json& v, const char* field) {
-    if (!v.is_number()) throw BadEntry{std::string(field) + " must be a number"};
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > kLargest)
-        throw BadEntry{std::string(field) + " must be a number from -100000 to 100000"};
-    return static_cast<float>(d);
-}
-
+// A list of N numbers within ±kLargest; out unchanged on a fault.
 template <int N>
-glm::vec<N, float> Vector(const json& v, const char* field) {
-    if (!v.is_array() || v.size() != N)
-        throw BadEntry{std::string(field) + " must be a list of " + std::to_string(N) + " numbers"};
-    glm::vec<N, float> out;
-    for (int i = 0; i < N; ++i) out[i] = Number(v[static_cast<size_t>(i)], field);
-    return out;
-}
-
-bool Flag(const json& v, const char* field) {
-    if (!v.is_boolean()) throw BadEntry{std::string(field) + " must be true or false"};
-    return v.get<bool>();
-}
-
-std::string String(const json& v, const char* field) {
-    if (!v.is_string()) throw BadEntry{std::string(field) + " must be a string"};
-    return v.get<std::string>();
-}
-
-std::string AxisName(const json& v, const char* field) {
-    std::string s = String(v, field);
-    if (!Input::IsKnownAxis(s)) throw BadEntry{"unknown axis '" + s + "'"};
-    return s;
-}
-
-// Reads one entry over a copy of its default. Throws BadEntry for the first fault.
-TouchControlSpec ReadEntry(const json& e, TouchControlSpec spec, bool stick) {
-    if (!e.is_object()) throw BadEntry{"an entry must be an object"};
-    static const std::set<std::string> common = {"name",     "label", "shape", "stretch", "anchor",
-                                                 "position", "size",  "color", "hidden",  "input"};
-    static const std::set<std::string> stickOnly = {"axisX", "axisY", "radius", "floating", "rest"};
-    static const std::set<std::string> zoneOnly = {"kind", "button", "axisX", "axisY",
-                                                   "sensitivity"};
-    for (auto it = e.begin(); it != e.end(); ++it) {
-        const bool known = common.count(it.key()) ||
-                           (stick ? stickOnly.count(it.key()) : zoneOnly.count(it.key()));
-        if (!known) throw BadEntry{"unknown field '" + it.key() + "'"};
+void Vector(JsonObject& e, std::string_view key, glm::vec<N, float>& out) {
+    const json* v = e.Value(key, Need::Optional);
+    if (v == nullptr) return;
+    const std::string at = e.PathOf(key);
+    if (!v->is_array() || v->size() != N) {
+        e.report().Fault(at, fmt::format("expected a list of {} numbers", N));
+        return;
     }
+    glm::vec<N, float> read{};
+    for (int i = 0; i < N; ++i) {
+        const auto index = static_cast<size_t>(i);
+        if (!JsonObject::ReadFloat((*v)[index], JsonObject::Index(at, index), e.report(), read[i],
+                                   -kLargest, kLargest))
+            return;
+    }
+    out = read;
+}
+
+// A size-like number that must be above 0 (a stick's radius, a look zone's sensitivity).
+void Positive(JsonObject& e, std::string_view key, float& out) {
+    float read = 0.0f;
+    if (!e.Float(key, read, Need::Optional, -kLargest, kLargest)) return;
+    if (read <= 0.0f) {
+        e.report().Fault(e.PathOf(key), fmt::format("must be above 0 (is {})", read));
+        return;
+    }
+    out = read;
+}
+
+void Axis(JsonObject& e, std::string_view key, std::string& out) {
+    std::string name;
+    if (!e.String(key, name, Need::Optional)) return;
+    if (!Input::IsKnownAxis(name)) {
+        e.report().Fault(e.PathOf(key),
+                         fmt::format("unknown axis '{}'", JsonReport::PointerSegment(name)));
+        return;
+    }
+    out = name;
+}
+
+// What the control is, what it delivers and how it looks.
+void ReadRole(JsonObject& e, TouchControlSpec& spec, bool stick) {
     if (stick) {
         spec.kind = TouchControlSpec::Kind::Stick;
-    } else if (e.contains("kind")) {
-        const std::string kind = String(e["kind"], "kind");
-        if (kind == "button") {
-            spec.kind = TouchControlSpec::Kind::Button;
-        } else if (kind == "look") {
-            spec.kind = TouchControlSpec::Kind::Look;
-        } else {
-            throw BadEntry{"unknown kind '" + kind + "' (button or look)"};
+    } else {
+        std::string kind;
+        if (e.Choice("kind", kind, Need::Optional, {"button", "look"}))
+            spec.kind =
+                kind == "look" ? TouchControlSpec::Kind::Look : TouchControlSpec::Kind::Button;
+    }
+    // An entry with no built-in counterpart must name itself.
+    e.String("name", spec.name, spec.name.empty() ? Need::Required : Need::Optional);
+    e.String("label", spec.label, Need::Optional, 256, 0);
+    if (!stick) {
+        std::string button;
+        if (e.String("button", button, Need::Optional)) {
+            if (Input::IsKnownButton(button)) {
+                spec.button = button;
+            } else {
+                e.report().Fault(
+                    e.PathOf("button"),
+                    fmt::format("unknown button '{}'", JsonReport::PointerSegment(button)));
+            }
+        } else if (!e.Has("button") && spec.kind == TouchControlSpec::Kind::Button &&
+                   spec.button.empty()) {
+            e.report().Fault(e.PathOf("button"), "missing (a button zone needs one)");
         }
     }
-    if (e.contains("name")) spec.name = String(e["name"], "name");
-    if (spec.name.empty()) throw BadEntry{"name must not be empty"};
-    if (e.contains("label")) spec.label = String(e["label"], "label");
-    if (e.contains("button")) {
-        spec.button = String(e["button"], "button");
-        if (!Input::IsKnownButton(spec.button))
-            throw BadEntry{"unknown button '" + spec.button + "'"};
-    }
-    if (spec.kind == TouchControlSpec::Kind::Button && spec.button.empty())
-        throw BadEntry{"a button zone needs a button"};
     if (spec.kind != TouchControlSpec::Kind::Button) {
         if (spec.axisX.empty()) spec.axisX = stick ? "Joystick Move X" : "Mouse X";
         if (spec.axisY.empty()) spec.axisY = stick ? "Joystick Move Y" : "Mouse Y";
     }
-    if (e.contains("axisX")) spec.axisX = AxisName(e["axisX"], "axisX");
-    if (e.contains("axisY")) spec.axisY = AxisName(e["axisY"], "axisY");
-    if (e.contains("radius")) {
-        spec.radius = Number(e["radius"], "radius");
-        if (spec.radius <= 0.0f) throw BadEntry{"radius must be above 0"};
+    Axis(e, "axisX", spec.axisX);
+    Axis(e, "axisY", spec.axisY);
+    if (stick) {
+        Positive(e, "radius", spec.radius);
+        e.Bool("floating", spec.floating, Need::Optional);
+        Vector<2>(e, "rest", spec.rest);
+    } else {
+        Positive(e, "sensitivity", spec.sensitivity);
     }
-    if (e.contains("floating")) spec.floating = Flag(e["floating"], "floating");
-    if (e.contains("rest")) spec.rest = Vector<2>(e["rest"], "rest");
-    if (e.contains("sensitivity")) {
-        spec.sensitivity = Number(e["sensitivity"], "sensitivity");
-        if (spec.sensitivity <= 0.0f) throw BadEntry{"sensitivity must be above 0"};
-    }
-    if (e.contains("shape")) {
-        const std::string shape = String(e["shape"], "shape");
-        if (shape != "circle" && shape != "rect")
-            throw BadEntry{"unknown shape '" + shape + "' (circle or rect)"};
+}
+
+// Where the control sits: stretched over a part of the screen, or placed from an anchor.
+void ReadPlace(JsonObject& e, TouchControlSpec& spec) {
+    std::string shape;
+    if (e.Choice("shape", shape, Need::Optional, {"circle", "rect"}))
         spec.circle = shape == "circle";
-    }
-    if (e.contains("stretch")) {
-        spec.area = Vector<4>(e["stretch"], "stretch");
+    glm::vec4 area = spec.area;
+    const bool stretched = e.Has("stretch");
+    Vector<4>(e, "stretch", area);
+    if (area.z < area.x || area.w < area.y) {
+        e.report().Fault(e.PathOf("stretch"),
+                         "must be [x0, y0, x1, y1] with x1 >= x0 and y1 >= y0");
+    } else if (stretched) {
+        spec.area = area;
         spec.stretch = true;
-        if (spec.area.z < spec.area.x || spec.area.w < spec.area.y)
-            throw BadEntry{"stretch must be [x0, y0, x1, y1] with x1 >= x0 and y1 >= y0"};
     }
-    if (e.contains("anchor") || e.contains("position") || e.contains("size")) {
-        if (e.contains("stretch")) throw BadEntry{"give either stretch or anchor/position/size"};
+    if (e.Has("anchor") || e.Has("position") || e.Has("size")) {
+        if (stretched) e.report().Fault(e.path(), "give either stretch or anchor/position/size");
         spec.stretch = false;
-        if (e.contains("anchor")) spec.anchor = Vector<2>(e["anchor"], "anchor");
-        if (e.contains("position")) spec.position = Vector<2>(e["position"], "position");
-        if (e.contains("size")) spec.size = Vector<2>(e["size"], "size");
-        if (spec.size.x < 0.0f || spec.size.y < 0.0f) throw BadEntry{"size must not be negative"};
+        Vector<2>(e, "anchor", spec.anchor);
+        Vector<2>(e, "position", spec.position);
+        glm::vec2 size = spec.size;
+        Vector<2>(e, "size", size);
+        if (size.x < 0.0f || size.y < 0.0f) {
+            e.report().Fault(e.PathOf("size"), "must not be negative");
+        } else {
+            spec.size = size;
+        }
     }
-    if (e.contains("color")) spec.color = Vector<4>(e["color"], "color");
-    if (e.contains("hidden")) spec.hidden = Flag(e["hidden"], "hidden");
-    if (e.contains("input")) spec.input = Flag(e["input"], "input");
-    return spec;
+    Vector<4>(e, "color", spec.color);
+    e.Bool("hidden", spec.hidden, Need::Optional);
+    e.Bool("input", spec.input, Need::Optional);
 }
 
 // Keeps an index that has no default of its own: present but inert.
@@ -146,49 +149,59 @@ TouchControlSpec Placeholder(bool stick) {
     return s;
 }
 
-void ReadList(const json& root, const char* key, const std::vector<TouchControlSpec>& defaults,
-              std::vector<TouchControlSpec>& out, const std::string& file) {
-    const bool stick = std::string(key) == "sticks";
-    if (!root.contains(key)) return;
-    const json& list = root[key];
-    if (!list.is_array() || list.empty()) {
-        // No sticks or no zones would leave a phone player unable to move or act.
-        Log::Error("{}: /{}: must be a non-empty list; using the default {}", file, key, key);
-        return;
+// What an entry beyond the defaults is read onto: a shown, working control of the placeholder's
+// kind that must give its name (and a zone its button, or "kind": "look").
+TouchControlSpec FreshEntry(bool stick) {
+    TouchControlSpec s = Placeholder(stick);
+    s.name.clear();
+    s.hidden = false;
+    s.input = true;
+    s.size = glm::vec2(100.0f);
+    if (!stick) {
+        s.kind = TouchControlSpec::Kind::Button;
+        s.axisX.clear();  // a look zone gets the mouse axes unless it names others
+        s.axisY.clear();
     }
+    return s;
+}
+
+// Each entry is read whole or not at all: a fault anywhere in it keeps the default entry at its
+// index (or an inert placeholder beyond them), so the game's zone indices keep their meaning.
+void ReadList(JsonObject& root, const char* key, const std::vector<TouchControlSpec>& defaults,
+              std::vector<TouchControlSpec>& out) {
+    const bool stick = std::string_view(key) == "sticks";
+    // No sticks or no zones would leave a phone player unable to move or act.
+    const json* list = root.Array(key, Need::Optional, 1);
+    if (list == nullptr) return;
+    JsonReport& report = root.report();
     out.clear();
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = 0; i < list->size(); ++i) {
         const bool hasDefault = i < defaults.size();
-        const TouchControlSpec base = hasDefault ? defaults[i] : Placeholder(stick);
-        TouchControlSpec start = base;
-        if (!hasDefault) {
-            start.name.clear();
-            start.hidden = false;
-            start.input = true;
-            start.size = glm::vec2(100.0f);
-            if (!stick) {
-                start.kind = TouchControlSpec::Kind::Button;
-                start.axisX.clear();  // a look zone gets the mouse axes unless it names others
-                start.axisY.clear();
-            }
+        const TouchControlSpec fallback = hasDefault ? defaults[i] : Placeholder(stick);
+        TouchControlSpec spec = hasDefault ? defaults[i] : FreshEntry(stick);
+        const int faultsBefore = report.faultCount();
+        JsonObject e((*list)[i], JsonObject::Index(root.PathOf(key), i), report);
+        if (e.valid()) {
+            ReadRole(e, spec, stick);
+            ReadPlace(e, spec);
+            e.Finish();
         }
-        try {
-            out.push_back(ReadEntry(list[i], start, stick));
-        } catch (const BadEntry& bad) {
-            const std::string shown =
-                list[i].is_object() && list[i].contains("name") && list[i]["name"].is_string()
-                    ? " (\"" + JsonReport::PointerSegment(list[i]["name"].get<std::string>()) +
-                          "\")"
-                    : "";
-            Log::Error("{}: /{}/{}: {}{}; using {}", file, key, i, bad.reason, shown,
-                       hasDefault ? "the default entry" : "an unused placeholder");
-            out.push_back(base);
+        if (report.faultCount() == faultsBefore) {
+            out.push_back(std::move(spec));
+            continue;
         }
+        const json& entry = (*list)[i];
+        const std::string shown =
+            entry.is_object() && entry.contains("name") && entry["name"].is_string()
+                ? " (\"" + JsonReport::PointerSegment(entry["name"].get<std::string>()) + "\")"
+                : "";
+        report.Notice(e.path(),
+                      fmt::format("bad entry{}; using {}", shown,
+                                  hasDefault ? "the default entry" : "an unused placeholder"));
+        out.push_back(fallback);
     }
 }
-}  // namespace
 
-namespace {
 // The mode's switches with no sticks or zones: what the built-in layout is read onto.
 TouchLayout Bare(const std::string& mode) {
     TouchLayout l;
@@ -197,36 +210,39 @@ TouchLayout Bare(const std::string& mode) {
     return l;
 }
 
+// Both modes' switches are checked; only this layout's mode is kept.
+void ReadModes(JsonObject& root, TouchLayout& l) {
+    const json* layouts = root.Object("layouts", Need::Optional);
+    if (layouts == nullptr) return;
+    JsonObject modes(*layouts, root.PathOf("layouts"), root.report());
+    for (const char* name : {"phone", "desktop"}) {
+        const json* m = modes.Object(name, Need::Optional);
+        if (m == nullptr) continue;
+        JsonObject switches(*m, modes.PathOf(name), root.report());
+        bool shown = l.shown, input = l.input;
+        switches.Bool("shown", shown, Need::Optional);
+        switches.Bool("input", input, Need::Optional);
+        switches.Finish();
+        if (l.mode == name) {
+            l.shown = shown;
+            l.input = input;
+        }
+    }
+    modes.Finish();
+}
+
 // Reads a layout file onto l; an entry with a fault becomes defaults' entry at its index.
 TouchLayout ReadOnto(TouchLayout l, const TouchLayout& defaults, const std::string& text,
                      const std::string& file) {
     JsonReport report(file);
     const std::optional<json> doc = JsonText::Parse(text, report);
     if (!doc) return l;
-    const json& root = *doc;
-    if (!root.is_object()) {
-        report.Fault("/", "expected an object; using the default touch layout");
-        return l;
-    }
-    if (root.contains("layouts")) {
-        const json& layouts = root["layouts"];
-        if (layouts.is_object() && layouts.contains(l.mode)) {
-            const json& m = layouts[l.mode];
-            for (const char* field : {"shown", "input"}) {
-                if (!m.is_object() || !m.contains(field)) continue;
-                if (!m[field].is_boolean()) {
-                    Log::Error("{}: /layouts/{}/{}: expected true or false; using the default",
-                               file, l.mode, field);
-                    continue;
-                }
-                (std::string(field) == "shown" ? l.shown : l.input) = m[field].get<bool>();
-            }
-        } else if (!layouts.is_object()) {
-            Log::Error("{}: /layouts: expected an object; using the defaults", file);
-        }
-    }
-    ReadList(root, "sticks", defaults.sticks, l.sticks, file);
-    ReadList(root, "zones", defaults.zones, l.zones, file);
+    JsonObject root(*doc, "", report);
+    if (!root.valid()) return l;
+    ReadModes(root, l);
+    ReadList(root, "sticks", defaults.sticks, l.sticks);
+    ReadList(root, "zones", defaults.zones, l.zones);
+    root.Finish();
     return l;
 }
 }  // namespace

@@ -1,10 +1,10 @@
 #pragma once
 // The touch kit's layout: which sticks and zones exist, where, and what they deliver. Read from
 // data/input/touch_layout.json; the built-in layout is that file as shipped, embedded when the
-// build is configured. An entry with an unknown name or a bad value is logged (file, entry,
-// reason) and replaced by the built-in entry at the same index, so indices keep their meaning
-// (the game switches zones by index). An entry beyond the built-in ones falls back to a hidden,
-// inert placeholder.
+// build is configured. Every bad value is logged as "file: /json/pointer: reason" and an entry
+// holding one is replaced whole by the built-in entry at the same index, so indices keep their
+// meaning (the game switches zones by index). An entry beyond the built-in ones falls back to a
+// hidden, inert placeholder. Unknown keys are reported and ignored.
 //
 // File shape:
 //   { "layouts": { "phone": {"shown": true, "input": true}, "desktop": {...} },

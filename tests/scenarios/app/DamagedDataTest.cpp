@@ -52,7 +52,7 @@ constexpr Damage kDamages[] = {
     {Way::HugeNumber, "input/bindings.json", "/mouse/Mouse X", "-1",
      "/mouse/Mouse X: must not be negative (is -1)"},
     {Way::HugeNumber, "input/touch_layout.json", "/zones/0/sensitivity", "1e308",
-     "/zones/0: sensitivity must be a number from -100000 to 100000"},
+     "/zones/0/sensitivity: must be from -100000 to 100000 (is 1e+308)"},
     {Way::HugeNumber, "settings.json", "/network/requestTimeoutSeconds", "1e400",
      "/network/requestTimeoutSeconds: not a finite number"},
     {Way::HugeNumber, "store.json", "/guns/2/price", "1e30", "/guns/2/price: must be from"},

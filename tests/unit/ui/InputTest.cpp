@@ -123,23 +123,27 @@ TEST_F(SdlInputTest, a_bad_binding_entry_logs_one_line_and_keeps_its_default) {
         "keyboard": {"Sprint": ["Lft Shift"], "Jump": ["J"], "Fier": ["F"], "Crouch": "C"},
         "gamepad": {"buttons": {"Reload": ["xx"]}, "axes": {"Xbox R Trigger": "rightrigger"}},
         "mouse": {"Mouse X": "fast", "Mouse Y": 1e308, "Mouse Scroll Wheel": -1},
-        "keyAxes": {"Joystick Move X": {"positive": "D", "negative": "A", "speed": []}}
+        "keyAxes": {"Joystick Move X": {"positive": "D", "negative": "A", "speed": []}},
+        "mice": {}
     })",
                                                  "bindings.json");
-    EXPECT_EQ(log.Count("bindings.json: /keyboard/Sprint: unknown key 'Lft Shift'; keeping the "
-                        "default (Left Shift)"),
-              1u);
-    EXPECT_EQ(log.Count("bindings.json: /keyboard/Fier: no button of that name"), 1u);
-    EXPECT_EQ(log.Count("bindings.json: /keyboard/Crouch: must be a non-empty list of key names"),
-              1u);
-    EXPECT_EQ(log.Count("bindings.json: /gamepad/buttons/Reload: unknown controller button 'xx'"),
-              1u);
-    EXPECT_EQ(log.Count("bindings.json: /gamepad/axes/Xbox R Trigger: bad value"), 1u);
-    EXPECT_EQ(log.Count("bindings.json: /mouse/Mouse X: expected a number"), 1u);
-    EXPECT_EQ(log.Count("bindings.json: /mouse/Mouse Y: must be from 0 to 1000"), 1u);
-    EXPECT_EQ(log.Count("bindings.json: /mouse/Mouse Scroll Wheel: must not be negative"), 1u);
-    EXPECT_EQ(log.Count("bindings.json: /keyAxes/Joystick Move X/speed: expected a number"), 1u);
-    EXPECT_EQ(log.Lines().size(), 9u);
+    for (const char* line : {
+             "bindings.json: /keyboard/Sprint/0: unknown key 'Lft Shift'; keeping the default "
+             "(Left Shift)",
+             "bindings.json: /keyboard/Fier: no button of that name; entry ignored",
+             "bindings.json: /keyboard/Crouch: must be a non-empty list of key names; keeping "
+             "the default (C)",
+             "bindings.json: /gamepad/buttons/Reload/0: unknown controller button 'xx'",
+             "bindings.json: /gamepad/axes/Xbox R Trigger: unknown controller axis "
+             "'rightrigger'; keeping the default",
+             "bindings.json: /mouse/Mouse X: expected a number",
+             "bindings.json: /mouse/Mouse Y: must be from 0 to 1000",
+             "bindings.json: /mouse/Mouse Scroll Wheel: must not be negative",
+             "bindings.json: /keyAxes/Joystick Move X/speed: expected a number",
+             "bindings.json: /mice: unknown key, ignored",
+         })
+        EXPECT_EQ(log.Count(line), 1u) << line;
+    EXPECT_EQ(log.Lines().size(), 10u);
 
     EXPECT_TRUE(Has(b.ButtonsForPad(SDL_CONTROLLER_BUTTON_X), "Reload"));
     EXPECT_TRUE(Has(b.ButtonsForKey(SDL_SCANCODE_C), "Crouch"));

@@ -165,40 +165,57 @@ TEST_F(TouchKitTest, desktop_layout_builds_the_same_controls_but_neither_draws_n
     EXPECT_TRUE(kit->GetZone(1)->hidden());
 }
 
-TEST_F(TouchKitTest, a_bad_layout_entry_logs_once_and_keeps_its_default) {
+TEST_F(TouchKitTest, a_bad_layout_entry_is_logged_by_field_and_falls_back_whole) {
     Log::Capture log;
     const std::string text = R"({
-      "sticks": [{"name": "Move"}, {"name": "Second", "radius": -1}],
+      "sticks": [{"name": "Move"}, {"name": "Second", "radius": -1}, 7],
       "zones": [
         {"name": "Look", "kind": "look", "stretch": [0.5, 0, 1, 1]},
         {"name": "Fire", "kind": "button", "button": "Fire", "anchor": [1, 1],
          "position": [-50, -50], "size": [200, 200]},
-        {"name": "Jump", "kind": "button", "button": "Jmup"},
-        {"name": "Crouch", "kind": "button", "button": "Crouch", "radius": 3},
+        {"name": "Jump", "kind": "button", "button": "Jmup", "size": [1, 1]},
+        {"name": "Crouch", "kind": "button", "button": "Crouch", "radius": 3, "size": [90, 90]},
         {"name": "Extra", "kind": "button", "button": "Melee Attack", "size": [-5, 10]}
       ]})";
     const TouchLayout l = TouchLayout::Parse(text, "touch_layout.json", "phone");
+    const TouchLayout defaults = TouchLayout::Defaults("phone");
     ASSERT_EQ(l.zones.size(), 5u);
     EXPECT_EQ(l.zones[1].size, glm::vec2(200.0f));  // good entries take their values
-    EXPECT_EQ(l.zones[2].button, "Jump");           // the default entry at index 2
-    EXPECT_EQ(l.zones[3].button, "Crouch");
+    // A fault anywhere in an entry keeps the whole default entry at its index.
+    EXPECT_EQ(l.zones[2].button, "Jump");
+    EXPECT_EQ(l.zones[2].size, defaults.zones[2].size);
     EXPECT_EQ(l.zones[4].button, "Reload");
-    ASSERT_EQ(l.sticks.size(), 2u);
+    // An unknown key is reported but spoils nothing.
+    EXPECT_EQ(l.zones[3].size, glm::vec2(90.0f));
+    ASSERT_EQ(l.sticks.size(), 3u);
     EXPECT_FALSE(l.sticks[1].input);  // no default at this index: an inert placeholder
-    EXPECT_EQ(log.Count("touch_layout.json: /zones/2: unknown button 'Jmup' (\"Jump\")"), 1u);
-    EXPECT_EQ(log.Count("touch_layout.json: /zones/3: unknown field 'radius' (\"Crouch\")"), 1u);
-    EXPECT_EQ(log.Count("touch_layout.json: /zones/4: size must not be negative (\"Extra\")"), 1u);
-    EXPECT_EQ(log.Count("touch_layout.json: /sticks/1: radius must be above 0 (\"Second\")"), 1u);
-    EXPECT_EQ(log.Lines().size(), 4u);
-    // Huge numbers and an empty list are refused too, and the defaults stay.
+    EXPECT_FALSE(l.sticks[2].input);
+    for (const char* line : {
+             "touch_layout.json: /zones/2/button: unknown button 'Jmup'",
+             "touch_layout.json: /zones/2: bad entry (\"Jump\"); using the default entry",
+             "touch_layout.json: /zones/3/radius: unknown key, ignored",
+             "touch_layout.json: /zones/4/size: must not be negative",
+             "touch_layout.json: /zones/4: bad entry (\"Extra\"); using the default entry",
+             "touch_layout.json: /sticks/1/radius: must be above 0 (is -1)",
+             "touch_layout.json: /sticks/1: bad entry (\"Second\"); using an unused placeholder",
+             "touch_layout.json: /sticks/2: expected an object",
+             "touch_layout.json: /sticks/2: bad entry; using an unused placeholder",
+         })
+        EXPECT_EQ(log.Count(line), 1u) << line;
+    EXPECT_EQ(log.Lines().size(), 9u);
+    // Huge numbers, an empty list and a wrong switch are refused too, and the defaults stay.
     log.Clear();
     const TouchLayout huge = TouchLayout::Parse(
-        R"({"sticks": [], "zones": [{"name": "Look", "kind": "look", "stretch": [0, 0, 1e308, 1]}]})",
+        R"({"layouts": {"phone": {"shown": "yes"}}, "sticks": [],
+            "zones": [{"name": "Look", "kind": "look", "stretch": [0, 0, 1e308, 1]}]})",
         "touch_layout.json", "phone");
+    EXPECT_TRUE(huge.shown);
     EXPECT_EQ(huge.sticks.size(), 1u);
-    EXPECT_EQ(huge.zones[0].area, TouchLayout::Defaults("phone").zones[0].area);
-    EXPECT_EQ(log.Count("touch_layout.json: /sticks: must be a non-empty list"), 1u);
-    EXPECT_EQ(log.Count("touch_layout.json: /zones/0: stretch must be a number from"), 1u);
+    EXPECT_EQ(huge.zones[0].area, defaults.zones[0].area);
+    EXPECT_EQ(log.Count("touch_layout.json: /layouts/phone/shown: expected true or false"), 1u);
+    EXPECT_EQ(log.Count("touch_layout.json: /sticks: must not be empty"), 1u);
+    EXPECT_EQ(log.Count("touch_layout.json: /zones/0/stretch/2: must be from -100000 to 100000"),
+              1u);
 }
 
 TEST_F(TouchKitTest, the_built_in_layout_is_the_shipped_file_and_reads_without_a_fault) {
