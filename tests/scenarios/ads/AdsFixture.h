@@ -14,19 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/audio/AudioListener.h"
-#include "engine/core/Console.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/platform/PrefsStore.h"
 #include "game/ads/AdsIds_ZK.h"
-#include "game/mission/GamePlay.h"
-#include "game/mission/MissionContent.h"
-#include "game/state/GlobalConstant.h"
 #include "scenarios/mission/MissionFixture.h"
 #include "scenes/GameScenes.h"
-#include "support/HeadlessGame.h"
+#include "support/GameFixture.h"
 #include "support/LocalHttpServer.h"
 
 enum class Reply { Fill, NoFill, NotFound, ServerError, Slow, Timeout, Malformed, Oversized };
@@ -171,22 +163,9 @@ class ScriptedAdServer {
     LocalHttpServer http_;
 };
 
-class AdsFixture : public ::testing::Test {
+class AdsFixture : public GameFixture {
   protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("bl-ads-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "content" / "levels");
-        AudioListener::volume = 1;
-    }
-    void TearDown() override {
-        HeadlessGame::Stop();
-        LevelCatalog::SetDataFolderOverride({});
-        MissionContent::Reload();
-        std::filesystem::remove_all(folder_);
-    }
+    AdsFixture() : GameFixture("bl-ads-") {}
 
     // Starts the game on the scripted server (set its replies first).
     void StartGame() { ASSERT_TRUE(HeadlessGame::Start(folder_, server.Network())); }
@@ -209,51 +188,19 @@ class AdsFixture : public ::testing::Test {
         const std::filesystem::path content = folder_ / "content";
         std::ofstream(content / "environment.json") << kYardEnvironment;
         std::ofstream(content / "levels" / "level_00.json") << YardLevel(0, 0, 0, "");
-        LevelCatalog::SetDataFolderOverride(content);
-        MissionContent::Reload();
-        Run("level 0");
-        SceneManager::Get().SwitchIfPending();
-        Frames(3);
-        ASSERT_NE(controller(), nullptr);
-        ASSERT_EQ(Run("god"), "god = true");
+        UseContent();
+        StartLevel(0, 3);
     }
 
-    std::string Run(const std::string& line) {
-        Console& console = Console::Get();
-        console.ClearOutput();
-        console.Execute(line);
-        return console.output().empty() ? std::string() : console.output().back();
-    }
     void Press(const std::string& name) {
         EXPECT_EQ(Run("press \"" + name + "\""), "pressed " + name);
         Frames(1);
     }
-    std::string Get(const std::string& name) {
-        auto value = Console::Get().GetVar(name);
-        return value ? *value : "(unknown " + name + ")";
-    }
 
-    static constexpr float kFrame = 1.0f / 60.0f;
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine::Get().Frame(kFrame);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
-    template <typename Done>
-    bool RunUntil(Done done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (done()) return true;
-            Engine::Get().Frame(kFrame);
-        }
-        return done();
-    }
-
-    Scene& scene() { return *SceneManager::Get().active(); }
-    GamePlay* controller() { return scene().FindObjectOfType<GamePlay>(true); }
+    using GameFixture::Shown;
     GameObject* Find(const std::string& name) { return SceneManager::Get().Find(name); }
     bool Shown(const std::string& name) { return Find(name) != nullptr; }
-    bool Shown(const GameObject* go) { return go && go->activeInHierarchy(); }
     PrefsStore& prefs() { return PrefsStore::Get(); }
 
     ScriptedAdServer server;
-    std::filesystem::path folder_;
 };

@@ -2,28 +2,13 @@
 // Runs the real mission scene headless, in this process, with the game's engine modules, console
 // and scenes, on a small content folder written by the test (a yard with three levels) or on the
 // shipped data. Saved progress and the navmesh cache go to a fresh folder per test.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "app/AppOptions.h"
-#include "app/GameCommands.h"
-#include "engine/audio/AudioListener.h"
-#include "engine/core/Console.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/ui/Text.h"
-#include "game/mission/GamePlay.h"
-#include "game/mission/MissionContent.h"
-#include "game/state/GlobalConstant.h"
-#include "scenes/GameScenes.h"
-#include "support/HeadlessGame.h"
+#include "support/GameFixture.h"
 
 // Level 0: no goals. Level 1: seven riflemen, seven kills. Level 2: one rifleman and one
 // demolition point with a two-block wall.
@@ -60,23 +45,13 @@ inline std::string Riflemen(int count) {
     return list + "]";
 }
 
-class MissionFixture : public ::testing::Test {
+class MissionFixture : public GameFixture {
   protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("bl-mission-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "content" / "levels");
-        AudioListener::volume = 1;
-        ASSERT_TRUE(HeadlessGame::Start(folder_));
-    }
+    MissionFixture() : GameFixture("bl-mission-") {}
 
-    void TearDown() override {
-        HeadlessGame::Stop();
-        LevelCatalog::SetDataFolderOverride({});
-        MissionContent::Reload();
-        std::filesystem::remove_all(folder_);
+    void SetUp() override {
+        GameFixture::SetUp();
+        ASSERT_TRUE(HeadlessGame::Start(folder_));
     }
 
     // The yard: three small levels on flat ground.
@@ -91,54 +66,13 @@ class MissionFixture : public ::testing::Test {
                              R"(, "demolition": [{"position": [10, 0, -10], "wall": [
                                {"position": [10, 1, -13], "size": [2, 2, 0.5]},
                                {"position": [12, 1, -13], "size": [2, 2, 0.5]}]}])");
-        LevelCatalog::SetDataFolderOverride(content);
-        MissionContent::Reload();
+        UseContent();
         ASSERT_EQ(MissionContent::Catalog().count(), 3) << "the yard's levels must all load";
     }
 
-    // Starts `level` the way the console does and runs its first frame. The player cannot be
-    // hurt, so the soldiers' fire never ends a mission a test did not mean to end.
-    void Play(int level) {
-        Run("level " + std::to_string(level));
-        SceneManager::Get().SwitchIfPending();
-        Frames(1);
-        ASSERT_NE(controller(), nullptr);
-        ASSERT_EQ(Run("god"), "god = true");
-    }
+    // Starts `level` and runs its first frame.
+    void Play(int level) { StartLevel(level, 1); }
 
-    // Runs one console line; returns the last line it printed.
-    std::string Run(const std::string& line) {
-        Console& console = Console::Get();
-        console.ClearOutput();
-        console.Execute(line);
-        return console.output().empty() ? std::string() : console.output().back();
-    }
-    std::string Get(const std::string& name) {
-        auto value = Console::Get().GetVar(name);
-        return value ? *value : "(unknown " + name + ")";
-    }
-
-    static constexpr float kFrame = 1.0f / 60.0f;
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine::Get().Frame(kFrame);
-    }
-    // Runs frames for `seconds` of unscaled time.
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
-    // Runs frames until `done` or `seconds` have passed; false when it never happened.
-    template <typename Done>
-    bool RunUntil(Done done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (done()) return true;
-            Engine::Get().Frame(kFrame);
-        }
-        return done();
-    }
-
-    Scene& scene() { return *SceneManager::Get().active(); }
-    GamePlay* controller() { return scene().FindObjectOfType<GamePlay>(true); }
-    bool Shown(const GameObject* panel) { return panel && panel->activeInHierarchy(); }
     int SavedCoins() { return PrefsStore::Get().GetInt("coins", 0); }
     int Unlocked() { return PrefsStore::Get().GetInt("UnlockLevel", 1); }
-
-    std::filesystem::path folder_;
 };

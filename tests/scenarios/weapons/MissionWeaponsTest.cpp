@@ -25,39 +25,17 @@
 #include "game/state/GameData.h"
 #include "game/state/GlobalConstant.h"
 #include "scenes/GameScenes.h"
+#include "support/GameFixture.h"
 #include "support/HeadlessGame.h"
 
-class MissionWeapons : public ::testing::Test {
+class MissionWeapons : public GameFixture {
   protected:
+    MissionWeapons() : GameFixture("bl-weapons-") {}
+
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("bl-weapons-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        GameFixture::SetUp();
         ASSERT_TRUE(HeadlessGame::Start(folder_));
     }
-    void TearDown() override {
-        HeadlessGame::Stop();
-        std::filesystem::remove_all(folder_);
-    }
-
-    std::string Run(const std::string& line) {
-        Console& console = Console::Get();
-        console.ClearOutput();
-        console.Execute(line);
-        return console.output().empty() ? std::string() : console.output().back();
-    }
-    std::string Get(const std::string& name) {
-        auto value = Console::Get().GetVar(name);
-        return value ? *value : "(unknown " + name + ")";
-    }
-    void Seconds(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i)
-            Engine::Get().Frame(1.0f / 60.0f);
-    }
-
-    std::filesystem::path folder_;
 };
 
 TEST_F(MissionWeapons, the_saved_gun_is_drawn_and_the_console_reads_fires_and_refills_it) {
