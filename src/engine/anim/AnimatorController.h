@@ -1,9 +1,9 @@
 #pragma once
 // The description an Animator plays: parameters, states and transitions, built in code and
-// shared by every Animator that plays it (one controller for all the soldiers of a template).
+// shared by every Animator that plays it (one controller for all the instances of a template).
 // Build it completely, then hand it out as shared_ptr<const AnimatorController>.
 //
-//   auto c = std::make_shared<AnimatorController>("Soldier");
+//   auto c = std::make_shared<AnimatorController>("Walker");
 //   c->AddParameter("AnimState", AnimatorParameterType::Int);
 //   c->AddState("Idle", 1.2f, true).SetPose(IdlePose);
 //   c->AddState("Walk", 0.8f, true).SetPose(WalkPose);

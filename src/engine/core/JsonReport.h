@@ -9,7 +9,7 @@
 
 struct JsonFault {
     std::string file;    // file name as shown in the log, e.g. "level_03.json"
-    std::string path;    // JSON pointer of the offending value, e.g. "/enemies/2/position"
+    std::string path;    // JSON pointer of the offending value, e.g. "/items/2/position"
     std::string reason;  // what is wrong, in plain words
     bool fatal = true;   // false for notices (unknown keys) that leave the file usable
 };

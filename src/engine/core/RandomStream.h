@@ -3,7 +3,7 @@
 // Mersenne Twister (its output is fixed by the C++ standard) mapped to integers and floats by
 // our own arithmetic, not by the standard library's distributions (whose results differ
 // between library implementations). So a seed means the same run on every build and platform.
-// The game's generator (Random) is one stream; other users (the player bot) own their own, so
+// The game's generator (Random) is one stream; other users (a scripted player) own their own, so
 // drawing from them never shifts the game's sequence.
 #include <cstdint>
 #include <random>

@@ -1,6 +1,6 @@
 #pragma once
-// Whether the internet counts as reachable, for the ads and the free-coins screen. A real probe:
-// a GET of a configured address (by default the ad server's /ping) whose 2xx answer means
+// Whether the internet counts as reachable, for the ads and the screens that offer them. A real
+// probe: a GET of a configured address (by default the ad server's /ping) whose 2xx answer means
 // online. The answer is trusted for a few seconds; asking after that starts a new probe in the
 // background and keeps answering with the last result until it returns, so no frame ever waits.
 // Before the first answer the device counts as offline.

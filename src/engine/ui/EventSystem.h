@@ -45,9 +45,8 @@ class EventSystem {
     void Forget(PointerHandler* handler);
 
     // Recording and replays. The tap hears every pointer event from outside (the platform, the
-    // console's `press`, a scripted player), not the ones the event system makes itself. While
-    // replaying, those outside events are dropped, except the replay's own (between
-    // BeginFeed/EndFeed).
+    // console's `press`, scripts), not the ones the event system makes itself. While replaying,
+    // those outside events are dropped, except the replay's own (between BeginFeed/EndFeed).
     enum class PointerKind { Down, Move, Up };
     using Tap = std::function<void(PointerKind kind, int pointerId, glm::vec2 pixels, bool touch)>;
     void SetTap(Tap tap) { tap_ = std::move(tap); }
