@@ -107,83 +107,101 @@ class KindReader {
     JsonReport& report_;
 };
 
+// How the soldier moves, sees and listens.
+void ReadAi(KindReader& a, NpcKind& k) {
+    a.Number("runSpeed", k.runSpeed, 0.1f, 20.0f);
+    a.Number("walkSpeed", k.walkSpeed, 0.1f, 10.0f);
+    a.Number("shootRange", k.shootRange, 0.5f, 500.0f);
+    a.Number("attackRange", k.attackRange, 1.0f, 1000.0f);
+    a.Number("listenRange", k.listenRange, 0.0f, 1000.0f);
+    a.Number("shootAngle", k.shootAngle, 0.1f, 180.0f);
+    a.Number("delayShootTime", k.delayShootTime, 0.0f, 10.0f);
+    a.Number("shotDuration", k.shotDuration, 0.0f, 10.0f);
+    a.Number("eyeHeight", k.eyeHeight, 0.1f, 3.0f);
+    a.Number("sneakRangeMod", k.sneakRangeMod, 0.0f, 1.0f);
+    a.Number("tauntChance", k.tauntChance, 0.0f, 1.0f);
+    a.Number("tauntDelay", k.tauntDelay, 0.0f, 120.0f);
+    a.Number("walkStepTime", k.walkStepTime, 0.05f, 5.0f);
+    a.Number("runStepTime", k.runStepTime, 0.05f, 5.0f);
+    a.Number("pickNextDestDist", k.pickNextDestDist, 0.2f, 20.0f);
+    a.Bool("followPlayer", k.followPlayer);
+    a.Bool("followOnUse", k.followOnUse);
+    a.Bool("ignoreFriendlyFire", k.ignoreFriendlyFire);
+    a.Leftovers();
+}
+
+// How it fires: damage, spread, rate, bursts and the push of a hit.
+void ReadAttack(KindReader& a, NpcKind& k) {
+    a.Number("damage", k.damage, 0.0f, 1000.0f);
+    a.Number("inaccuracy", k.inaccuracy, 0.0f, 10.0f);
+    a.Number("fireRate", k.fireRate, 0.01f, 10.0f);
+    a.Int("burstShots", k.burstShots, 0, 100);
+    a.Int("randomShots", k.randomShots, 0, 100);
+    a.Number("force", k.force, 0.0f, 10000.0f);
+    a.Text("fireSound", k.fireSound);
+    a.Text("gunItem", k.gunItem);
+    a.Leftovers();
+}
+
+// The player's damage multipliers per body part.
+void ReadBody(KindReader& b, NpcKind& k) {
+    b.Number("head", k.headMultiplier, 0.0f, 100.0f);
+    b.Number("chest", k.chestMultiplier, 0.0f, 100.0f);
+    b.Number("limbs", k.limbMultiplier, 0.0f, 100.0f);
+    b.Leftovers();
+}
+
+// What is left after death, and for how long.
+void ReadDeath(KindReader& d, NpcKind& k) {
+    std::string how = k.ragdoll ? "ragdoll" : "corpse";
+    d.OneOf("as", how, {"ragdoll", "corpse"});
+    k.ragdoll = how == "ragdoll";
+    d.Bool("removeBody", k.removeBody);
+    d.Number("bodyStayTime", k.bodyStayTime, 0.0f, 3600.0f);
+    d.Number("gunStayTime", k.gunStayTime, -1.0f, 3600.0f);
+    d.Number("sloMoDeathChance", k.sloMoDeathChance, 0.0f, 1.0f);
+    d.Leftovers();
+}
+
+// Colours, size and kit, and the gun it carries (a look from guns.json).
+void ReadLook(KindReader& l, NpcKind& k) {
+    l.Colour("uniform", k.look.uniform);
+    l.Colour("skin", k.look.skin);
+    l.Colour("gear", k.look.gear);
+    l.Number("scale", k.look.scale, 0.7f, 1.4f);
+    l.OneOf("headgear", k.look.headgear, {"helmet", "cap", "beret", "hood", "none"});
+    l.OneOf("gun", k.look.gun, GunLooks::Names());
+    l.Leftovers();
+}
+
+// Sound names for its barks, steps and death.
+void ReadSounds(KindReader& s, NpcKind& k) {
+    s.Texts("alert", k.sounds.alert);
+    s.Texts("taunt", k.sounds.taunt);
+    s.Texts("footsteps", k.sounds.footsteps);
+    s.Text("die", k.sounds.die);
+    s.Text("headShot", k.sounds.headShot);
+    s.Text("stay1", k.sounds.stay1);
+    s.Text("stay2", k.sounds.stay2);
+    s.Text("follow1", k.sounds.follow1);
+    s.Text("follow2", k.sounds.follow2);
+    s.Text("moveTo1", k.sounds.moveTo1);
+    s.Text("moveTo2", k.sounds.moveTo2);
+    s.Text("joke1", k.sounds.joke1);
+    s.Text("joke2", k.sounds.joke2);
+    s.Leftovers();
+}
+
 void ReadKind(KindReader& r, NpcKind& k) {
     r.OneOf("tag", k.tag, {"Enemy", "NPC"});
     r.Int("faction", k.faction, 1, 3);
     r.Number("hitPoints", k.hitPoints, 1.0f, 100000.0f);
-    r.Object("ai", [&](KindReader& a) {
-        a.Number("runSpeed", k.runSpeed, 0.1f, 20.0f);
-        a.Number("walkSpeed", k.walkSpeed, 0.1f, 10.0f);
-        a.Number("shootRange", k.shootRange, 0.5f, 500.0f);
-        a.Number("attackRange", k.attackRange, 1.0f, 1000.0f);
-        a.Number("listenRange", k.listenRange, 0.0f, 1000.0f);
-        a.Number("shootAngle", k.shootAngle, 0.1f, 180.0f);
-        a.Number("delayShootTime", k.delayShootTime, 0.0f, 10.0f);
-        a.Number("shotDuration", k.shotDuration, 0.0f, 10.0f);
-        a.Number("eyeHeight", k.eyeHeight, 0.1f, 3.0f);
-        a.Number("sneakRangeMod", k.sneakRangeMod, 0.0f, 1.0f);
-        a.Number("tauntChance", k.tauntChance, 0.0f, 1.0f);
-        a.Number("tauntDelay", k.tauntDelay, 0.0f, 120.0f);
-        a.Number("walkStepTime", k.walkStepTime, 0.05f, 5.0f);
-        a.Number("runStepTime", k.runStepTime, 0.05f, 5.0f);
-        a.Number("pickNextDestDist", k.pickNextDestDist, 0.2f, 20.0f);
-        a.Bool("followPlayer", k.followPlayer);
-        a.Bool("followOnUse", k.followOnUse);
-        a.Bool("ignoreFriendlyFire", k.ignoreFriendlyFire);
-        a.Leftovers();
-    });
-    r.Object("attack", [&](KindReader& a) {
-        a.Number("damage", k.damage, 0.0f, 1000.0f);
-        a.Number("inaccuracy", k.inaccuracy, 0.0f, 10.0f);
-        a.Number("fireRate", k.fireRate, 0.01f, 10.0f);
-        a.Int("burstShots", k.burstShots, 0, 100);
-        a.Int("randomShots", k.randomShots, 0, 100);
-        a.Number("force", k.force, 0.0f, 10000.0f);
-        a.Text("fireSound", k.fireSound);
-        a.Text("gunItem", k.gunItem);
-        a.Leftovers();
-    });
-    r.Object("body", [&](KindReader& b) {
-        b.Number("head", k.headMultiplier, 0.0f, 100.0f);
-        b.Number("chest", k.chestMultiplier, 0.0f, 100.0f);
-        b.Number("limbs", k.limbMultiplier, 0.0f, 100.0f);
-        b.Leftovers();
-    });
-    r.Object("death", [&](KindReader& d) {
-        std::string how = k.ragdoll ? "ragdoll" : "corpse";
-        d.OneOf("as", how, {"ragdoll", "corpse"});
-        k.ragdoll = how == "ragdoll";
-        d.Bool("removeBody", k.removeBody);
-        d.Number("bodyStayTime", k.bodyStayTime, 0.0f, 3600.0f);
-        d.Number("gunStayTime", k.gunStayTime, -1.0f, 3600.0f);
-        d.Number("sloMoDeathChance", k.sloMoDeathChance, 0.0f, 1.0f);
-        d.Leftovers();
-    });
-    r.Object("look", [&](KindReader& l) {
-        l.Colour("uniform", k.look.uniform);
-        l.Colour("skin", k.look.skin);
-        l.Colour("gear", k.look.gear);
-        l.Number("scale", k.look.scale, 0.7f, 1.4f);
-        l.OneOf("headgear", k.look.headgear, {"helmet", "cap", "beret", "hood", "none"});
-        l.OneOf("gun", k.look.gun, GunLooks::Names());
-        l.Leftovers();
-    });
-    r.Object("sounds", [&](KindReader& s) {
-        s.Texts("alert", k.sounds.alert);
-        s.Texts("taunt", k.sounds.taunt);
-        s.Texts("footsteps", k.sounds.footsteps);
-        s.Text("die", k.sounds.die);
-        s.Text("headShot", k.sounds.headShot);
-        s.Text("stay1", k.sounds.stay1);
-        s.Text("stay2", k.sounds.stay2);
-        s.Text("follow1", k.sounds.follow1);
-        s.Text("follow2", k.sounds.follow2);
-        s.Text("moveTo1", k.sounds.moveTo1);
-        s.Text("moveTo2", k.sounds.moveTo2);
-        s.Text("joke1", k.sounds.joke1);
-        s.Text("joke2", k.sounds.joke2);
-        s.Leftovers();
-    });
+    r.Object("ai", [&](KindReader& a) { ReadAi(a, k); });
+    r.Object("attack", [&](KindReader& a) { ReadAttack(a, k); });
+    r.Object("body", [&](KindReader& b) { ReadBody(b, k); });
+    r.Object("death", [&](KindReader& d) { ReadDeath(d, k); });
+    r.Object("look", [&](KindReader& l) { ReadLook(l, k); });
+    r.Object("sounds", [&](KindReader& s) { ReadSounds(s, k); });
     r.Leftovers();
     if (k.walkSpeed > k.runSpeed) {
         Log::Error("kind '{}': walkSpeed {} is above runSpeed {}; walking at the running speed",
