@@ -25,10 +25,24 @@ using namespace BulletWorldParts;
 
 namespace {
 constexpr float kDefaultGravity = -9.81f;  // m/s²
+
+// Bullet's pools are allocated and written through whole when the world is made, so each slot
+// is resident memory for the life of the level: its defaults (4096 contact manifolds of about
+// 900 bytes, 4096 pair algorithms) cost 4.4 MB where a busy mission touches a few hundred. Past
+// a pool's size Bullet takes further ones from the heap, so this bounds memory, not contacts.
+constexpr int kManifoldPool = 1024;   // contact manifolds (touching pairs of bodies)
+constexpr int kAlgorithmPool = 1024;  // collision algorithms (overlapping pairs being tested)
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+    return info;
+}
 }  // namespace
 
 BulletWorld::BulletWorld(Scene& scene) : scene_(scene) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(PoolSizes());
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <unordered_map>
 
 #include "engine/core/ContentFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/MappedFile.h"
 #include "engine/ui/UiTextures.h"
 
 namespace {
@@ -17,23 +17,15 @@ constexpr int kMaxPixelSize = 512;
 
 struct Face {
     std::string path;
-    std::vector<unsigned char> data;
+    // Mapped, not copied: the CJK fallback is megabytes, of which a run reads a few tables.
+    MappedFile file;
     stbtt_fontinfo info{};
 };
 
 bool OpenFace(const std::string& path, Face& face) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamsize size = in.tellg();
-    if (size <= 0) return false;
-    face.data.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(face.data.data()), size)) {
-        Log::Error("ui: {}: cannot read the font file", path);
-        return false;
-    }
-    const int offset = stbtt_GetFontOffsetForIndex(face.data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&face.info, face.data.data(), offset)) {
+    if (!face.file.Open(path)) return false;
+    const int offset = stbtt_GetFontOffsetForIndex(face.file.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&face.info, face.file.data(), offset)) {
         Log::Error("ui: {}: not a font stb_truetype can read", path);
         return false;
     }
