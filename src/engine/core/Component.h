@@ -10,9 +10,14 @@
 //              first call, so idle components cost nothing.
 //   OnDisable  when it stops being enabled-and-active (disable, deactivation, destruction).
 //   OnDestroy  once, at end-of-frame destruction or when its scene unloads.
-//   OnTrigger* / OnCollision*  from physics, in the fixed phase.
+//   OnTrigger* / OnCollision*  from physics, in the fixed phase. Like the updates, an
+//              OnCollisionEnter/Stay that is not overridden marks the component as not
+//              listening after its first call; physics skips the contact report of a pair
+//              where no component on either side listens.
 // No order among components within one phase is promised.
 #include <any>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,8 +65,8 @@ class Component {
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
-    virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionEnter(const Collision&) { wants_ &= ~kWantsCollisionEnter; }
+    virtual void OnCollisionStay(const Collision&) { wants_ &= ~kWantsCollisionStay; }
     virtual void OnCollisionExit(const Collision&) {}
 
     // Named messages: SendMessage / SendMessageUpwards on the object reach these receivers.
@@ -88,10 +93,26 @@ class Component {
     template <typename T>
     T* GetComponent() const;
 
+    // False once the component's OnCollisionEnter / OnCollisionStay has run without being
+    // overridden.
+    bool listensToCollisionEnter() const { return (wants_ & kWantsCollisionEnter) != 0; }
+    bool listensToCollisionStay() const { return (wants_ & kWantsCollisionStay) != 0; }
+    // Components attached to objects so far, in every scene: while it stays the same, no
+    // object has gained a component (a cache of who listens is still good).
+    static uint64_t attachedCount() { return attached_.load(std::memory_order_relaxed); }
+
   private:
     friend class GameObject;
     friend class Scene;
-    enum : unsigned { kWantsFixed = 1, kWantsUpdate = 2, kWantsLate = 4 };
+    enum : unsigned {
+        kWantsFixed = 1,
+        kWantsUpdate = 2,
+        kWantsLate = 4,
+        kWantsCollisionEnter = 8,
+        kWantsCollisionStay = 16
+    };
+
+    static inline std::atomic<uint64_t> attached_{0};
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -101,7 +122,8 @@ class Component {
     bool startQueued_ = false;  // listed for Start in its scene (listed again when it goes live)
     bool destroyed_ = false;
     size_t sceneIndex_ = 0;  // slot in the scene's component list
-    unsigned wants_ = kWantsFixed | kWantsUpdate | kWantsLate;
+    unsigned wants_ =
+        kWantsFixed | kWantsUpdate | kWantsLate | kWantsCollisionEnter | kWantsCollisionStay;
     std::map<std::string, std::function<void(const MessageArg&)>, std::less<>> receivers_;
 };
 

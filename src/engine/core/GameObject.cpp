@@ -39,6 +39,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
+    Component::attached_.fetch_add(1, std::memory_order_relaxed);
     components_.push_back(std::move(component));
     scene_->Register(c);
 }

@@ -107,9 +107,24 @@ void Transform::SetRotation(const glm::quat& r) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r);
 }
 
+// One change (one stamp, one walk of the subtree) for both; each part is refused on its own.
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
-    SetPosition(p);
-    SetRotation(r);
+    const glm::vec3 local =
+        parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
+    const glm::quat turn = parent_ ? glm::inverse(parent_->rotation()) * r : r;
+    const bool placed = Vec3::IsFinite(local);
+    const bool turned = Finite(turn);
+    if (placed) {
+        localPosition_ = local;
+    } else {
+        Refused(gameObject_, "position");
+    }
+    if (turned) {
+        localRotation_ = glm::normalize(turn);
+    } else {
+        Refused(gameObject_, "rotation");
+    }
+    if (placed || turned) MarkDirty();
 }
 
 glm::vec3 Transform::eulerAngles() const {

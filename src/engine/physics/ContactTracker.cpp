@@ -63,6 +63,22 @@ void SendBoth(GameObject& own, Rigidbody* body, int kind, Collider* other,
     if (body && &body->gameObject() != &own) SendTo(body->gameObject(), kind, other, collision);
 }
 
+// Whether a component on the collider's object or its body's object may act on a collision
+// report of this kind. Disabled components count: a handler earlier in the step may enable
+// them. A component added during delivery hears from the next step.
+bool Listens(const ColliderProxy& p, bool enter) {
+    auto on = [enter](const GameObject& go) {
+        for (const auto& c : go.components())
+            if (!c->destroyed() &&
+                (enter ? c->listensToCollisionEnter() : c->listensToCollisionStay()))
+                return true;
+        return false;
+    };
+    if (on(*p.go)) return true;
+    const Rigidbody* body = BodyOf(p);
+    return body && &body->gameObject() != p.go && on(body->gameObject());
+}
+
 }  // namespace
 
 size_t ContactTracker::KeyHash::operator()(const Key& k) const {
@@ -91,11 +107,31 @@ ContactTracker::Touch& ContactTracker::TouchFor(ColliderProxy* c0, ColliderProxy
         s.lastStep = step_;
         s.touch = static_cast<uint32_t>(touches_.size());
         Touch t{key, pa, pb, trigger, inserted};
+        t.listens = trigger || Listening(s, inserted);
         t.velocityA = VelocityOf(*pa, inserted);
         t.velocityB = VelocityOf(*pb, inserted);
         touches_.push_back(t);
     }
     return touches_[s.touch];
+}
+
+bool ContactTracker::Listening(State& s, bool entered) {
+    const uint64_t attached = Component::attachedCount();
+    if (!entered && s.quietAt == attached && s.quietBodyA == s.pa->body &&
+        s.quietBodyB == s.pb->body)
+        return false;
+    // A component stops listening only once its hook has run, never starts again: a quiet
+    // pair stays quiet until a component is attached or a side moves to another body.
+    if (Listens(*s.pa, entered) || Listens(*s.pb, entered)) {
+        s.quietAt = 0;
+        return true;
+    }
+    if (!entered) {
+        s.quietAt = attached;
+        s.quietBodyA = s.pa->body;
+        s.quietBodyB = s.pb->body;
+    }
+    return false;
 }
 
 void ContactTracker::Collect() {
@@ -133,7 +169,7 @@ void ContactTracker::Collect() {
                 last0 = c0;
                 last1 = c1;
             }
-            if (trigger) continue;
+            if (trigger || !touches_[touch].listens) continue;
             // Bullet's normal points from body 1 to body 0; ours from the other side to `a`.
             glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);
             if (swapped) normal = -normal;
@@ -186,6 +222,7 @@ void ContactTracker::Deliver() {
         DeliverEnded(e);
     }
     for (size_t i = 0; i < touches_.size(); ++i) {
+        if (!touches_[i].listens) continue;
         if (removals_ != removals && !pairs_.count(touches_[i].key)) continue;
         DeliverTouch(touches_[i], removals);
     }

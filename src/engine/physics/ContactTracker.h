@@ -5,8 +5,10 @@
 // exact shapes overlap (a contact point at zero or negative separation), any other pair while
 // Bullet keeps contact points for it. Deliver then calls, for each side, the components of the
 // collider's object and of its body's object: Exit for pairs gone since the last step, then
-// Enter for new pairs and Stay for the rest. All contact data is copied out before the first
-// handler runs, so handlers may change the world freely.
+// Enter for new pairs and Stay for the rest. A collision pair that no component on either side
+// listens to (see Component.h) is still tracked, for Enter and Exit, but its contact points are
+// neither read nor delivered. All contact data is copied out before the first handler runs,
+// so handlers may change the world freely.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <unordered_map>
@@ -19,6 +21,7 @@ class Collider;
 class GameObject;
 class Rigidbody;
 struct ColliderProxy;
+struct BodyProxy;
 
 class ContactTracker {
   public:
@@ -57,6 +60,11 @@ class ContactTracker {
         uint32_t lastStep = 0;
         uint32_t touch = 0;
         bool trigger = false;
+        // Found with no component listening to its Stay: good while no component has been
+        // attached anywhere (Component::attachedCount) and both sides keep their bodies.
+        uint64_t quietAt = 0;  // attachedCount then; 0: not known to be quiet
+        const BodyProxy* quietBodyA = nullptr;
+        const BodyProxy* quietBodyB = nullptr;
     };
     struct Touch {
         Key key;
@@ -64,7 +72,8 @@ class ContactTracker {
         ColliderProxy* pb;
         bool trigger;
         bool entered;
-        uint32_t first = 0;  // range in points_ (seen from a)
+        bool listens = true;  // false: no component on either side handles the report
+        uint32_t first = 0;   // range in points_ (seen from a)
         uint32_t count = 0;
         glm::vec3 velocityA{0.0f}, velocityB{0.0f};
         glm::vec3 impulseA{0.0f};
@@ -76,6 +85,7 @@ class ContactTracker {
     };
 
     Touch& TouchFor(ColliderProxy* c0, ColliderProxy* c1, bool trigger, bool& swapped);
+    static bool Listening(State& s, bool entered);
     void DeliverTouch(const Touch& t, uint32_t removals);
 
     BulletWorld& world_;

@@ -254,6 +254,22 @@ TEST_F(BodyTest, ball_on_the_ground_reports_enter_stays_and_exit_with_contacts) 
               (std::vector<std::string>{"ball.CollisionExit:ground", "ground.CollisionExit:ball"}));
 }
 
+TEST_F(BodyTest, a_listener_attached_to_a_pair_nobody_heard_gets_its_contacts_next_step) {
+    Ground();
+    GameObject& ball = Make("ball", {0, 0.6f, 0});
+    ball.AddComponent<SphereCollider>(0.5f);
+    Body(ball);
+    Steps(10);  // at rest on the ground, with no one listening on either side
+    std::vector<std::string> events;
+    auto& log = ball.AddComponent<EventLog>(&events);
+    Steps(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"ball.CollisionStay:ground"}));
+    ASSERT_FALSE(log.last.contacts.empty());
+    EXPECT_NEAR(log.last.contacts[0].normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(log.last.contacts[0].point.y, 0.0f, 0.05f);
+    EXPECT_GT(log.last.impulse.y, 0.0f);  // the ground holds the ball up
+}
+
 TEST_F(BodyTest, colliders_on_child_objects_belong_to_the_parent_body) {
     Ground();
     GameObject& cart = Box("cart", {0, 2, 0}, {1, 0.2f, 1});
