@@ -79,12 +79,66 @@ bool Listens(const ColliderProxy& p, bool enter) {
     return body && &body->gameObject() != p.go && on(body->gameObject());
 }
 
+// A pair's place in the index: both addresses mixed so that every bit counts (they are
+// aligned, so their low bits alone would pile pairs into a few slots).
+size_t HashOf(const void* a, const void* b) {
+    uint64_t h = reinterpret_cast<uintptr_t>(a) * 0x9E3779B97F4A7C15ull;
+    h ^= reinterpret_cast<uintptr_t>(b) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return static_cast<size_t>(h);
+}
+
 }  // namespace
 
-size_t ContactTracker::KeyHash::operator()(const Key& k) const {
-    auto a = reinterpret_cast<uintptr_t>(k.a);
-    auto b = reinterpret_cast<uintptr_t>(k.b);
-    return std::hash<uintptr_t>()(a * 0x9E3779B97F4A7C15ull ^ (b + (a << 6) + (a >> 2)));
+size_t ContactTracker::SlotOf(const Key& k) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = HashOf(k.a, k.b) & mask;
+    while (slots_[i] != kFree && !(pairs_[slots_[i]].key == k)) i = (i + 1) & mask;
+    return i;
+}
+
+void ContactTracker::Grow() {
+    slots_.assign(std::max<size_t>(64, slots_.size() * 2), kFree);
+    for (size_t j = 0; j < pairs_.size(); ++j)
+        slots_[SlotOf(pairs_[j].key)] = static_cast<uint32_t>(j);
+}
+
+ContactTracker::State& ContactTracker::Insert(const Key& k, bool& inserted) {
+    if ((pairs_.size() + 1) * 2 > slots_.size()) Grow();
+    const size_t i = SlotOf(k);
+    inserted = slots_[i] == kFree;
+    if (!inserted) return pairs_[slots_[i]].state;
+    slots_[i] = static_cast<uint32_t>(pairs_.size());
+    pairs_.push_back({k, State{}});
+    return pairs_.back().state;
+}
+
+bool ContactTracker::Contains(const Key& k) const {
+    return !slots_.empty() && slots_[SlotOf(k)] != kFree;
+}
+
+void ContactTracker::EraseAt(size_t index) {
+    const size_t mask = slots_.size() - 1;
+    // Backward-shift deletion: later entries of the probe run move into the gap when their
+    // home slot lies at or before it, so every key stays reachable from its home.
+    size_t hole = SlotOf(pairs_[index].key);
+    for (size_t k = (hole + 1) & mask; slots_[k] != kFree; k = (k + 1) & mask) {
+        const Key& moved = pairs_[slots_[k]].key;
+        const size_t home = HashOf(moved.a, moved.b) & mask;
+        if (((k - home) & mask) >= ((k - hole) & mask)) {
+            slots_[hole] = slots_[k];
+            hole = k;
+        }
+    }
+    slots_[hole] = kFree;
+    const size_t last = pairs_.size() - 1;
+    if (index != last) {
+        slots_[SlotOf(pairs_[last].key)] = static_cast<uint32_t>(index);
+        pairs_[index] = pairs_[last];
+    }
+    pairs_.pop_back();
 }
 
 ContactTracker::Touch& ContactTracker::TouchFor(ColliderProxy* c0, ColliderProxy* c1, bool trigger,
@@ -93,8 +147,8 @@ ContactTracker::Touch& ContactTracker::TouchFor(ColliderProxy* c0, ColliderProxy
     ColliderProxy* pa = swapped ? c1 : c0;
     ColliderProxy* pb = swapped ? c0 : c1;
     Key key{pa->collider, pb->collider};
-    auto [it, inserted] = pairs_.try_emplace(key);
-    State& s = it->second;
+    bool inserted = false;
+    State& s = Insert(key, inserted);
     if (inserted) {
         s.pa = pa;
         s.pb = pb;
@@ -198,17 +252,17 @@ void ContactTracker::Collect() {
         t.impulseA += r.point.normal * r.impulse;
     }
     // Pairs not seen this step have ended.
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        State& s = it->second;
+    for (size_t i = 0; i < pairs_.size();) {
+        State& s = pairs_[i].state;
         if (s.lastStep == step_) {
-            ++it;
+            ++i;
             continue;
         }
         exits_.push_back(
             {s.pa->collider, s.pb->collider, BodyOf(*s.pa), BodyOf(*s.pb), s.trigger, s.seq});
         --s.pa->pairs;
         --s.pb->pairs;
-        it = pairs_.erase(it);
+        EraseAt(i);
     }
     std::sort(exits_.begin(), exits_.end(),
               [](const Ended& a, const Ended& b) { return a.seq < b.seq; });
@@ -223,13 +277,13 @@ void ContactTracker::Deliver() {
     }
     for (size_t i = 0; i < touches_.size(); ++i) {
         if (!touches_[i].listens) continue;
-        if (removals_ != removals && !pairs_.count(touches_[i].key)) continue;
+        if (removals_ != removals && !Contains(touches_[i].key)) continue;
         DeliverTouch(touches_[i], removals);
     }
 }
 
 void ContactTracker::DeliverTouch(const Touch& t, uint32_t removals) {
-    auto gone = [&] { return removals_ != removals && !pairs_.count(t.key); };
+    auto gone = [&] { return removals_ != removals && !Contains(t.key); };
     if (t.trigger) {
         int kind = t.entered ? TriggerEnter : TriggerStay;
         Collider* a = t.pa->collider;
@@ -267,20 +321,20 @@ void ContactTracker::DeliverTouch(const Touch& t, uint32_t removals) {
 void ContactTracker::Forget(const ColliderProxy& p, std::vector<Ended>* ended) {
     if (p.pairs == 0) return;
     size_t first = ended ? ended->size() : 0;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        State& s = it->second;
+    for (size_t i = 0; i < pairs_.size();) {
+        const Key key = pairs_[i].key;
+        State& s = pairs_[i].state;
         if (s.pa != &p && s.pb != &p) {
-            ++it;
+            ++i;
             continue;
         }
         // The key keeps the colliders even when a side has just been unlinked.
         if (ended)
-            ended->push_back({const_cast<Collider*>(it->first.a),
-                              const_cast<Collider*>(it->first.b), BodyOf(*s.pa), BodyOf(*s.pb),
-                              s.trigger, s.seq});
+            ended->push_back({const_cast<Collider*>(key.a), const_cast<Collider*>(key.b),
+                              BodyOf(*s.pa), BodyOf(*s.pb), s.trigger, s.seq});
         --s.pa->pairs;
         --s.pb->pairs;
-        it = pairs_.erase(it);
+        EraseAt(i);
     }
     ++removals_;
     if (ended)
@@ -290,6 +344,7 @@ void ContactTracker::Forget(const ColliderProxy& p, std::vector<Ended>* ended) {
 
 void ContactTracker::Clear() {
     pairs_.clear();
+    slots_.clear();
     touches_.clear();
     exits_.clear();
     ++removals_;

@@ -11,7 +11,6 @@
 // so handlers may change the world freely.
 #include <cstdint>
 #include <glm/glm.hpp>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/Collision.h"
@@ -50,9 +49,6 @@ class ContactTracker {
         const Collider* b;
         bool operator==(const Key& o) const { return a == o.a && b == o.b; }
     };
-    struct KeyHash {
-        size_t operator()(const Key& k) const;
-    };
     struct State {
         ColliderProxy* pa = nullptr;
         ColliderProxy* pb = nullptr;
@@ -84,12 +80,27 @@ class ContactTracker {
         float impulse;
     };
 
+    // The live pairs, dense, with an open-addressing index over them: slots_ holds positions
+    // in pairs_ (kFree when unused), probed linearly from the key's hash; its size is a power
+    // of two, at most half full. Erasing moves the last pair into the gap.
+    struct Pair {
+        Key key;
+        State state;
+    };
+    static constexpr uint32_t kFree = ~0u;
+    size_t SlotOf(const Key& k) const;  // the key's slot, or the free slot where it would go
+    State& Insert(const Key& k, bool& inserted);
+    bool Contains(const Key& k) const;
+    void EraseAt(size_t index);
+    void Grow();
+
     Touch& TouchFor(ColliderProxy* c0, ColliderProxy* c1, bool trigger, bool& swapped);
     static bool Listening(State& s, bool entered);
     void DeliverTouch(const Touch& t, uint32_t removals);
 
     BulletWorld& world_;
-    std::unordered_map<Key, State, KeyHash> pairs_;
+    std::vector<Pair> pairs_;
+    std::vector<uint32_t> slots_;
     std::vector<Touch> touches_;
     std::vector<RawPoint> raw_;
     std::vector<ContactPoint> points_;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "PhysicsFixture.h"
 #include "engine/core/Log.h"
@@ -268,6 +269,53 @@ TEST_F(BodyTest, a_listener_attached_to_a_pair_nobody_heard_gets_its_contacts_ne
     EXPECT_NEAR(log.last.contacts[0].normal.y, 1.0f, 1e-3f);
     EXPECT_NEAR(log.last.contacts[0].point.y, 0.0f, 0.05f);
     EXPECT_GT(log.last.impulse.y, 0.0f);  // the ground holds the ball up
+}
+
+// Keeps the set of colliders its object touches from the events alone, and counts events that
+// contradict it: an Enter for a pair already touching, a Stay or Exit for one that is not.
+class TouchBook : public Component {
+  public:
+    void OnCollisionEnter(const Collision& c) override {
+        if (!touching.insert(c.collider).second) ++faults;
+    }
+    void OnCollisionStay(const Collision& c) override {
+        if (!touching.count(c.collider)) ++faults;
+    }
+    void OnCollisionExit(const Collision& c) override {
+        if (touching.erase(c.collider) != 1) ++faults;
+    }
+    std::set<const Collider*> touching;
+    int faults = 0;
+};
+
+TEST_F(BodyTest, hundreds_of_pairs_begin_and_end_once_each_as_a_pile_settles_and_scatters) {
+    Ground();
+    std::vector<TouchBook*> books;
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 150; ++i) {
+        GameObject& ball = Make("ball", {float(i % 6) * 0.9f - 2.5f, 0.6f + float(i / 36) * 1.0f,
+                                         float((i / 6) % 6) * 0.9f - 2.5f});
+        ball.AddComponent<SphereCollider>(0.5f);
+        Body(ball);
+        books.push_back(&ball.AddComponent<TouchBook>());
+        balls.push_back(&ball);
+    }
+    Steps(60);
+    size_t pairs = 0;
+    for (TouchBook* b : books) pairs += b->touching.size();
+    EXPECT_GT(pairs, 150u);  // every ball rests on the ground or on others
+    // Half the balls leave, one by one over the steps, then the rest at once.
+    for (size_t i = 0; i < balls.size(); i += 2) {
+        balls[i]->transform().SetPosition({float(i) * 3.0f, 50.0f, 100.0f});
+        Steps(1);
+    }
+    for (size_t i = 1; i < balls.size(); i += 2)
+        balls[i]->transform().SetPosition({float(i) * 3.0f, 50.0f, -100.0f});
+    Steps(1);
+    for (TouchBook* b : books) {
+        EXPECT_EQ(b->faults, 0);
+        EXPECT_TRUE(b->touching.empty());
+    }
 }
 
 TEST_F(BodyTest, colliders_on_child_objects_belong_to_the_parent_body) {
