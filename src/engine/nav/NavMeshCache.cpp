@@ -5,65 +5,79 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <system_error>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/nav/NavHash.h"
+#include "engine/nav/NavSectionFile.h"
 #include "engine/nav/NavTileCompressor.h"
 #include "engine/platform/DataFolder.h"
 
 namespace {
+using Bytes = NavSectionFile;
 constexpr uint8_t kMagic[4] = {'B', 'L', 'N', 'M'};
 constexpr size_t kHeaderSize = 40;
 constexpr size_t kLayerHeaderSize = (sizeof(dtTileCacheLayerHeader) + 3) & ~size_t{3};
 constexpr uintmax_t kMaxFileSize = 512ull << 20;  // far beyond any level; refuses absurd files
 
-uint32_t Get32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint64_t Get64(const uint8_t* p) {
-    return uint64_t(Get32(p)) | uint64_t(Get32(p + 4)) << 32;
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void Put64(std::vector<uint8_t>& out, uint64_t v) {
-    Put32(out, static_cast<uint32_t>(v));
-    Put32(out, static_cast<uint32_t>(v >> 32));
-}
-
 bool Finite3(const float* v) {
     return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
 
-// The cell rule below, without branches: every cell is checked and the verdict read once, so a
-// cached load costs little more than unpacking. Links: bit 0 to x-1, 1 to y+1, 2 to x+1, 3 to
-// y-1 (the upper bits are portals and not checked).
+// The cell rule below, without branches and eight cells at a time: every cell is checked and
+// the verdict read once, so a cached load costs little more than unpacking. Links: bit 0 to x-1,
+// 1 to y+1, 2 to x+1, 3 to y-1 (the upper bits are portals and not checked).
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+
+uint64_t Load8(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+// 1 in each byte of `v` that is zero, else 0 (exact: no carries between bytes).
+uint64_t ZeroBytes(uint64_t v) {
+    return (~(((v & kLow7) + kLow7) | v | kLow7)) >> 7;
+}
+
 bool CellsPossible(const uint8_t* areas, const uint8_t* cons, int width, int height) {
-    // Walkable flags with a border of empty cells, so that neighbours need no bounds tests.
-    const size_t pw = size_t(width) + 2;
+    // Walkable flags (0 or 1 a byte) with a border of empty cells, so that neighbours need no
+    // bounds tests; each row has room for a whole word past its end.
+    const size_t w = size_t(width), pw = w + 16;
     thread_local std::vector<uint8_t> walk;
     walk.assign(pw * (size_t(height) + 2), 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            walk[size_t(x + 1) + size_t(y + 1) * pw] =
-                areas[size_t(x) + size_t(y) * width] == DT_TILECACHE_WALKABLE_AREA;
-    unsigned bad = 0;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* w = walk.data() + size_t(y + 1) * pw + 1;
-        const uint8_t* a = areas + size_t(y) * width;
-        const uint8_t* c = cons + size_t(y) * width;
-        for (int x = 0; x < width; ++x) {
+    const size_t words = w / 8;
+    for (size_t y = 0; y < size_t(height); ++y) {
+        const uint8_t* a = areas + y * w;
+        uint8_t* row = walk.data() + (y + 1) * pw + 1;
+        for (size_t i = 0; i < words; ++i) {
+            const uint64_t flags =
+                ZeroBytes(Load8(a + 8 * i) ^ (kOnes * DT_TILECACHE_WALKABLE_AREA));
+            std::memcpy(row + 8 * i, &flags, sizeof flags);
+        }
+        for (size_t x = words * 8; x < w; ++x) row[x] = a[x] == DT_TILECACHE_WALKABLE_AREA;
+    }
+    uint64_t bad = 0;
+    for (size_t y = 0; y < size_t(height); ++y) {
+        const uint8_t* wr = walk.data() + (y + 1) * pw + 1;
+        const uint8_t* a = areas + y * w;
+        const uint8_t* c = cons + y * w;
+        // Walkable: no link to a cell that is not. Empty: no links. Else: no such area.
+        for (size_t i = 0; i < words; ++i) {
+            const size_t x = 8 * i;
+            const uint64_t walkable = Load8(wr + x);
+            const uint64_t empty = ZeroBytes(Load8(a + x) ^ (kOnes * DT_TILECACHE_NULL_AREA));
+            const uint64_t links = Load8(c + x) & (kOnes * 0x0f);
+            const uint64_t allowed = Load8(wr + x - 1) | Load8(wr + x + pw) << 1 |
+                                     Load8(wr + x + 1) << 2 | Load8(wr + x - pw) << 3;
+            bad |= (links & ~(allowed & (walkable * 0x0f))) | ((walkable | empty) ^ kOnes);
+        }
+        for (size_t x = words * 8; x < w; ++x) {
             const unsigned links = c[x] & 0x0fu;
-            const unsigned allowed = unsigned(w[x - 1]) | unsigned(w[x + pw]) << 1 |
-                                     unsigned(w[x + 1]) << 2 | unsigned(w[x - pw]) << 3;
-            const unsigned walkable = w[x];
+            const unsigned allowed = unsigned(wr[x - 1]) | unsigned(wr[x + pw]) << 1 |
+                                     unsigned(wr[x + 1]) << 2 | unsigned(wr[x - pw]) << 3;
+            const unsigned walkable = wr[x];
             const unsigned empty = a[x] == DT_TILECACHE_NULL_AREA;
-            // Walkable: no link to a cell that is not. Empty: no links. Else: no such area.
-            bad |= (walkable & unsigned((links & ~allowed) != 0)) | (empty & unsigned(links != 0)) |
-                   (1u - walkable - empty);
+            bad |= (links & ~(allowed & (walkable * 0x0fu))) | ((walkable | empty) ^ 1u);
         }
     }
     return bad == 0;
@@ -160,26 +174,14 @@ NavMeshCache::Fault NavMeshCache::Read(const std::filesystem::path& file, const 
                                        std::vector<std::vector<uint8_t>>& layers,
                                        std::string& reason) {
     layers.clear();
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
-        reason = "no cache file yet";
-        return Fault::Missing;
-    }
-    const uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) {
-        reason = fmt::format("cannot read its size ({})", error.message());
-        return Fault::Damaged;
-    }
-    if (size > kMaxFileSize) {
-        reason = fmt::format("{} bytes is too large for a cache file", size);
-        return Fault::Damaged;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    std::ifstream in(file, std::ios::binary);
-    if (!in ||
-        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        reason = "cannot read the file";
-        return Fault::Damaged;
+    std::vector<uint8_t> bytes;
+    switch (Bytes::ReadAll(file, kMaxFileSize, "cache", bytes, reason)) {
+        case Bytes::Load::Missing:
+            return Fault::Missing;
+        case Bytes::Load::Failed:
+            return Fault::Damaged;
+        case Bytes::Load::Read:
+            break;
     }
     return Parse(bytes.data(), bytes.size(), expect, layers, reason);
 }
@@ -196,91 +198,57 @@ NavMeshCache::Fault NavMeshCache::Parse(const uint8_t* data, size_t size, const 
     if (size < kHeaderSize || std::memcmp(data, kMagic, 4) != 0) {
         return damaged("not a navmesh cache file");
     }
-    if (Get32(data + 4) != kFormat) {
-        reason = fmt::format("format {} instead of {}", Get32(data + 4), kFormat);
+    if (Bytes::Get32(data + 4) != kFormat) {
+        reason = fmt::format("format {} instead of {}", Bytes::Get32(data + 4), kFormat);
         return Fault::Stale;
     }
-    if (Get64(data + 8) != expect.key) {
+    if (Bytes::Get64(data + 8) != expect.key) {
         reason = "made for other geometry or settings";
         return Fault::Stale;
     }
-    if (NavHash().Bytes(data + kHeaderSize, size - kHeaderSize).value() != Get64(data + 32)) {
-        return damaged("checksum mismatch");
-    }
-    if (Get32(data + 16) != static_cast<uint32_t>(expect.tilesX) ||
-        Get32(data + 20) != static_cast<uint32_t>(expect.tilesZ) ||
-        Get32(data + 28) != static_cast<uint32_t>(expect.tileSize)) {
+    if (!Bytes::ChecksumHolds(data, size, kHeaderSize, 32)) return damaged("checksum mismatch");
+    if (Bytes::Get32(data + 16) != static_cast<uint32_t>(expect.tilesX) ||
+        Bytes::Get32(data + 20) != static_cast<uint32_t>(expect.tilesZ) ||
+        Bytes::Get32(data + 28) != static_cast<uint32_t>(expect.tileSize)) {
         return damaged("its tile grid does not match the level");
     }
-    const uint64_t count = Get32(data + 24);
+    const uint64_t count = Bytes::Get32(data + 24);
     const uint64_t maxLayers = uint64_t(expect.tilesX) * uint64_t(expect.tilesZ) * 256;
     if (count > maxLayers) {
         return damaged(fmt::format("{} layers is more than the grid can hold", count));
     }
     const size_t maxLayerSize =
         kLayerHeaderSize + size_t(expect.tileSize) * size_t(expect.tileSize) * 3 * 2 + 64;
-    size_t at = kHeaderSize;
+    Bytes::Reader list(data, size, kHeaderSize, "layer");
+    std::string why;
     for (uint64_t i = 0; i < count; ++i) {
-        if (size - at < 4) return damaged("the file ends inside the layer list");
-        const size_t n = Get32(data + at);
-        at += 4;
-        if (n > maxLayerSize || n > size - at) {
-            return damaged(fmt::format("layer {} claims {} bytes", i, n));
-        }
-        std::string why;
-        if (!CheckLayer(data + at, n, expect, why)) return damaged(why);
-        layers.emplace_back(data + at, data + at + n);
-        at += n;
+        const uint8_t* layer = nullptr;
+        size_t n = 0;
+        if (!list.Next(maxLayerSize, layer, n, why) || !CheckLayer(layer, n, expect, why))
+            return damaged(why);
+        layers.emplace_back(layer, layer + n);
     }
-    if (at != size) return damaged(fmt::format("{} stray bytes after the last layer", size - at));
+    if (!list.End(why)) return damaged(why);
     return Fault::None;
 }
 
 std::vector<uint8_t> NavMeshCache::Serialize(const Expect& expect,
                                              const std::vector<std::vector<uint8_t>>& layers) {
-    std::vector<uint8_t> out(kMagic, kMagic + 4);
-    Put32(out, kFormat);
-    Put64(out, expect.key);
-    Put32(out, static_cast<uint32_t>(expect.tilesX));
-    Put32(out, static_cast<uint32_t>(expect.tilesZ));
-    Put32(out, static_cast<uint32_t>(layers.size()));
-    Put32(out, static_cast<uint32_t>(expect.tileSize));
-    Put64(out, 0);  // checksum, filled in below
-    for (const auto& layer : layers) {
-        Put32(out, static_cast<uint32_t>(layer.size()));
-        out.insert(out.end(), layer.begin(), layer.end());
-    }
-    const uint64_t sum =
-        NavHash().Bytes(out.data() + kHeaderSize, out.size() - kHeaderSize).value();
-    for (int i = 0; i < 8; ++i) out[32 + i] = static_cast<uint8_t>(sum >> (8 * i));
-    return out;
+    std::vector<uint8_t> header(kMagic, kMagic + 4);
+    Bytes::Put32(header, kFormat);
+    Bytes::Put64(header, expect.key);
+    Bytes::Put32(header, static_cast<uint32_t>(expect.tilesX));
+    Bytes::Put32(header, static_cast<uint32_t>(expect.tilesZ));
+    Bytes::Put32(header, static_cast<uint32_t>(layers.size()));
+    Bytes::Put32(header, static_cast<uint32_t>(expect.tileSize));
+    Bytes::Put64(header, 0);  // checksum
+    return Bytes::Frame(std::move(header), 32, layers);
 }
 
 bool NavMeshCache::Write(const std::filesystem::path& file, const Expect& expect,
                          const std::vector<std::vector<uint8_t>>& layers) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    const std::vector<uint8_t> bytes = Serialize(expect, layers);
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            Log::Error("Navmesh cache {}: cannot write it; the level rebakes next time",
-                       file.string());
-            std::filesystem::remove(temp, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, error);
-    if (error) {
-        Log::Error("Navmesh cache {}: cannot replace it ({}); the level rebakes next time",
-                   file.string(), error.message());
-        std::filesystem::remove(temp, error);
-        return false;
-    }
-    return true;
+    std::string why;
+    if (Bytes::Replace(file, Serialize(expect, layers), why)) return true;
+    Log::Error("Navmesh cache {}: {}; the level rebakes next time", file.string(), why);
+    return false;
 }

@@ -1,5 +1,7 @@
 #include "engine/nav/NavTileCompressor.h"
 
+#include <cstring>
+
 int NavTileCompressor::maxCompressedSize(const int bufferSize) {
     // All literals: one control byte per 128 data bytes.
     return bufferSize + bufferSize / 128 + 2;
@@ -48,12 +50,14 @@ dtStatus NavTileCompressor::decompress(const unsigned char* compressed, const in
         if (c < 128) {
             const size_t n = c + 1;
             if (in + n > size || out + n > limit) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
-            for (size_t i = 0; i < n; ++i) buffer[out++] = compressed[in++];
+            std::memcpy(buffer + out, compressed + in, n);
+            in += n;
+            out += n;
         } else {
             const size_t n = c - 126;
             if (in + 1 > size || out + n > limit) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
-            const unsigned char v = compressed[in++];
-            for (size_t i = 0; i < n; ++i) buffer[out++] = v;
+            std::memset(buffer + out, compressed[in++], n);
+            out += n;
         }
     }
     *bufferSize = static_cast<int>(out);

@@ -5,30 +5,17 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavHash.h"
+#include "engine/nav/NavSectionFile.h"
 
 namespace {
+using Bytes = NavSectionFile;
 constexpr uint8_t kMagic[4] = {'B', 'L', 'N', 'T'};
 constexpr size_t kHeaderSize = 28;
 constexpr uintmax_t kMaxFileSize = 512ull << 20;
 
-uint32_t Get32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint64_t Get64(const uint8_t* p) {
-    return uint64_t(Get32(p)) | uint64_t(Get32(p + 4)) << 32;
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void Put64(std::vector<uint8_t>& out, uint64_t v) {
-    Put32(out, static_cast<uint32_t>(v));
-    Put32(out, static_cast<uint32_t>(v >> 32));
-}
 size_t Align4(size_t n) {
     return (n + 3) & ~size_t{3};
 }
@@ -140,22 +127,14 @@ NavTileStore::Fault NavTileStore::Read(const std::filesystem::path& file, uint64
                                        std::vector<std::vector<uint8_t>>& tiles,
                                        std::string& reason) {
     tiles.clear();
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
-        reason = "no tile file yet";
-        return Fault::Missing;
-    }
-    const uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > kMaxFileSize) {
-        reason = error ? "cannot read its size" : fmt::format("{} bytes is too large", size);
-        return Fault::Damaged;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    std::ifstream in(file, std::ios::binary);
-    if (!in ||
-        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        reason = "cannot read the file";
-        return Fault::Damaged;
+    std::vector<uint8_t> bytes;
+    switch (Bytes::ReadAll(file, kMaxFileSize, "tile", bytes, reason)) {
+        case Bytes::Load::Missing:
+            return Fault::Missing;
+        case Bytes::Load::Failed:
+            return Fault::Damaged;
+        case Bytes::Load::Read:
+            break;
     }
     return Parse(bytes.data(), bytes.size(), layersHash, places, maxPolys, tiles, reason);
 }
@@ -172,71 +151,41 @@ NavTileStore::Fault NavTileStore::Parse(const uint8_t* data, size_t size, uint64
     };
     if (size < kHeaderSize || std::memcmp(data, kMagic, 4) != 0)
         return refuse("not a navmesh tile file");
-    if (Get32(data + 4) != kFormat || Get64(data + 8) != layersHash) {
+    if (Bytes::Get32(data + 4) != kFormat || Bytes::Get64(data + 8) != layersHash) {
         reason = "made for other layers or in another format";
         return Fault::Stale;
     }
-    if (Get32(data + 16) != places.size()) return refuse("a tile count unlike the layers'");
-    if (NavHash().Bytes(data + kHeaderSize, size - kHeaderSize).value() != Get64(data + 20))
-        return refuse("checksum mismatch");
-    size_t at = kHeaderSize;
+    if (Bytes::Get32(data + 16) != places.size()) return refuse("a tile count unlike the layers'");
+    if (!Bytes::ChecksumHolds(data, size, kHeaderSize, 20)) return refuse("checksum mismatch");
+    Bytes::Reader list(data, size, kHeaderSize, "tile");
+    std::string why;
     tiles.reserve(places.size());
     for (const Place& place : places) {
-        if (size - at < 4) return refuse("the file ends inside the tile list");
-        const size_t n = Get32(data + at);
-        at += 4;
-        if (n > size - at) return refuse(fmt::format("a tile claims {} bytes", n));
+        const uint8_t* tile = nullptr;
+        size_t n = 0;
+        if (!list.Next(SIZE_MAX, tile, n, why)) return refuse(why);
         // Copied first: Detour reads the tile in place, 4-aligned.
-        tiles.emplace_back(data + at, data + at + n);
-        std::string why;
+        tiles.emplace_back(tile, tile + n);
         if (n > 0 && !CheckTile(tiles.back().data(), n, place, maxPolys, why)) return refuse(why);
-        at += n;
     }
-    if (at != size) return refuse(fmt::format("{} stray bytes after the last tile", size - at));
+    if (!list.End(why)) return refuse(why);
     return Fault::None;
 }
 
 std::vector<uint8_t> NavTileStore::Serialize(uint64_t layersHash,
                                              const std::vector<std::vector<uint8_t>>& tiles) {
-    std::vector<uint8_t> out(kMagic, kMagic + 4);
-    Put32(out, kFormat);
-    Put64(out, layersHash);
-    Put32(out, static_cast<uint32_t>(tiles.size()));
-    Put64(out, 0);  // checksum, filled in below
-    for (const auto& tile : tiles) {
-        Put32(out, static_cast<uint32_t>(tile.size()));
-        out.insert(out.end(), tile.begin(), tile.end());
-    }
-    const uint64_t sum =
-        NavHash().Bytes(out.data() + kHeaderSize, out.size() - kHeaderSize).value();
-    for (int i = 0; i < 8; ++i) out[20 + size_t(i)] = static_cast<uint8_t>(sum >> (8 * i));
-    return out;
+    std::vector<uint8_t> header(kMagic, kMagic + 4);
+    Bytes::Put32(header, kFormat);
+    Bytes::Put64(header, layersHash);
+    Bytes::Put32(header, static_cast<uint32_t>(tiles.size()));
+    Bytes::Put64(header, 0);  // checksum
+    return Bytes::Frame(std::move(header), 20, tiles);
 }
 
 bool NavTileStore::Write(const std::filesystem::path& file, uint64_t layersHash,
                          const std::vector<std::vector<uint8_t>>& tiles) {
-    const std::vector<uint8_t> bytes = Serialize(layersHash, tiles);
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    std::error_code error;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            Log::Error("Navmesh tiles {}: cannot write them; they are rebuilt next time",
-                       file.string());
-            std::filesystem::remove(temp, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, error);
-    if (error) {
-        Log::Error("Navmesh tiles {}: cannot replace them ({}); they are rebuilt next time",
-                   file.string(), error.message());
-        std::filesystem::remove(temp, error);
-        return false;
-    }
-    return true;
+    std::string why;
+    if (Bytes::Replace(file, Serialize(layersHash, tiles), why)) return true;
+    Log::Error("Navmesh tiles {}: {}; they are rebuilt next time", file.string(), why);
+    return false;
 }

@@ -1,4 +1,6 @@
 #include <DetourNavMesh.h>
+#include <DetourTileCacheBuilder.h>
+#include <fmt/format.h>
 
 #include <cmath>
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include "NavFixture.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshCache.h"
+#include "engine/nav/NavTileCompressor.h"
 #include "engine/nav/NavTileStore.h"
 
 namespace {
@@ -229,6 +232,97 @@ TEST_F(NavMeshBake, cache_layers_with_a_matching_checksum_are_still_checked) {
     ASSERT_TRUE(nav.Build(Floor(), NavMeshSettings{}));
     EXPECT_EQ(nav.lastSource(), NavBakeSource::Baked);
     EXPECT_TRUE(log.Contains("Detour refused"));
+}
+
+// Every cell of every layer is checked, at the layer's edges as well as inside: what the baker
+// never writes is refused, naming the cell.
+TEST_F(NavMeshBake, impossible_cells_in_a_cached_layer_are_refused) {
+    Scene& scene = Load();
+    NavMesh& nav = NavMesh::For(scene);
+    ASSERT_TRUE(nav.Build(Floor(), NavMeshSettings{}));
+    const std::vector<uint8_t> good = ReadFile(nav.cacheFile());
+    const int side = NavMeshSettings{}.tileSize;
+    NavMeshCache::Expect expect{0, 3, 3, side};
+    std::memcpy(&expect.key, good.data() + 8, 8);
+    std::vector<std::vector<uint8_t>> layers;
+    std::string reason;
+    ASSERT_EQ(NavMeshCache::Parse(good.data(), good.size(), expect, layers, reason),
+              NavMeshCache::Fault::None)
+        << reason;
+
+    const size_t head = (sizeof(dtTileCacheLayerHeader) + 3) & ~size_t{3};
+    const size_t cells = size_t(side) * size_t(side);
+    NavTileCompressor packer;
+    std::vector<std::vector<uint8_t>> grids;  // heights, areas, connections of each layer
+    for (const auto& layer : layers) {
+        std::vector<uint8_t> grid(cells * 3);
+        int n = 0;
+        ASSERT_TRUE(dtStatusSucceed(packer.decompress(layer.data() + head, int(layer.size() - head),
+                                                      grid.data(), int(grid.size()), &n)));
+        grids.push_back(std::move(grid));
+    }
+    const auto area = [&](const std::vector<uint8_t>& g, int x, int y) {
+        return g[cells + size_t(x) + size_t(y) * size_t(side)];
+    };
+    const auto walkable = [&](const std::vector<uint8_t>& g, int x, int y) {
+        return area(g, x, y) == DT_TILECACHE_WALKABLE_AREA;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(const std::vector<uint8_t>&, int, int)> where;
+        uint8_t area;   // written over the cell's area unless 0xff
+        uint8_t links;  // or-ed into its connections
+    };
+    const Case cases[] = {
+        {"an area neither empty nor walkable", walkable, 5, 0},
+        {"an empty cell with a link", [&](auto& g, int x, int y) { return area(g, x, y) == 0; },
+         0xff, 0x04},
+        {"a link out of the left edge",
+         [&](auto& g, int x, int y) { return x == 0 && walkable(g, x, y); }, 0xff, 0x01},
+        {"a link out of the right edge",
+         [&](auto& g, int x, int y) { return x == side - 1 && walkable(g, x, y); }, 0xff, 0x04},
+        {"a link out of the top edge",
+         [&](auto& g, int x, int y) { return y == side - 1 && walkable(g, x, y); }, 0xff, 0x02},
+        {"a link to an empty cell beside it",
+         [&](auto& g, int x, int y) {
+             return x > 0 && walkable(g, x, y) && area(g, x - 1, y) == 0;
+         },
+         0xff, 0x01},
+        {"a link to an empty cell in the row below",
+         [&](auto& g, int x, int y) {
+             return y > 0 && walkable(g, x, y) && area(g, x, y - 1) == 0;
+         },
+         0xff, 0x08},
+    };
+    for (const Case& c : cases) {
+        size_t which = grids.size();
+        int cx = 0, cy = 0;
+        for (size_t l = 0; l < grids.size() && which == grids.size(); ++l)
+            for (int y = 0; y < side && which == grids.size(); ++y)
+                for (int x = 0; x < side && which == grids.size(); ++x)
+                    if (c.where(grids[l], x, y)) which = l, cx = x, cy = y;
+        ASSERT_LT(which, grids.size()) << c.what << ": no such cell in the floor's layers";
+        std::vector<uint8_t> grid = grids[which];
+        const size_t i = size_t(cx) + size_t(cy) * size_t(side);
+        if (c.area != 0xff) grid[cells + i] = c.area;
+        grid[cells * 2 + i] |= c.links;
+        std::vector<std::vector<uint8_t>> forged = layers;
+        std::vector<uint8_t>& layer = forged[which];
+        layer.resize(head + size_t(packer.maxCompressedSize(int(grid.size()))));
+        int packed = 0;
+        ASSERT_TRUE(
+            dtStatusSucceed(packer.compress(grid.data(), int(grid.size()), layer.data() + head,
+                                            int(layer.size() - head), &packed)));
+        layer.resize(head + size_t(packed));
+        const std::vector<uint8_t> bytes = NavMeshCache::Serialize(expect, forged);
+        std::vector<std::vector<uint8_t>> out;
+        EXPECT_EQ(NavMeshCache::Parse(bytes.data(), bytes.size(), expect, out, reason),
+                  NavMeshCache::Fault::Damaged)
+            << c.what;
+        EXPECT_NE(reason.find(fmt::format("impossible cell at ({}, {})", cx, cy)),
+                  std::string::npos)
+            << c.what << ": " << reason;
+    }
 }
 
 TEST_F(NavMeshBake, bad_geometry_is_left_out_and_nothing_walkable_means_no_mesh) {
