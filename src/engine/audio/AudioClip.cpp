@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "engine/audio/AudioDevice.h"
@@ -84,7 +83,16 @@ AudioClipPtr AudioClip::Load(const std::string& path) {
     if (!in) {
         Log::Error("audio: cannot open '{}': no such readable file; the clip stays silent", key);
     } else {
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        // One read of the whole file: sound files are large and a byte-wise copy shows at start.
+        std::vector<uint8_t> bytes;
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size > 0) {
+            bytes.resize(static_cast<size_t>(size));
+            in.read(reinterpret_cast<char*>(bytes.data()), size);
+            bytes.resize(static_cast<size_t>(in.gcount()));
+        }
         WavResult r = DecodeWav(bytes.data(), bytes.size(), pcm);
         if (!r.ok) {
             Log::Error("audio: cannot decode '{}': {}; the clip stays silent", key, r.error);

@@ -73,7 +73,9 @@ void Configure(HttpWorker::Transfer& t) {
     // A proxy from the environment must never see the local servers' traffic.
     curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1");
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, RemainingMs(t));
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    // Plain http goes only to this machine's own servers (see Http): their replies cross no
+    // wire, so compressing them would cost both ends CPU for nothing.
+    if (!t.url.starts_with("http://")) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Breachline");
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);

@@ -6,6 +6,7 @@
 #include <array>
 #include <exception>
 #include <optional>
+#include <unordered_set>
 
 #include "engine/core/JsonObject.h"
 #include "engine/core/JsonText.h"
@@ -308,19 +309,19 @@ EnvironmentData EnvironmentData::ParseDocument(std::string_view text, JsonReport
 
     if (const nlohmann::json* elements = root.Array("elements", Need::Required)) {
         const std::string base = root.PathOf("elements");
+        std::unordered_set<std::string> names;  // of the elements kept so far
+        environment.elements.reserve(elements->size());
         for (size_t i = 0; i < elements->size(); ++i) {
             const std::string path = fmt::format("{}/{}", base, i);
             auto element = ParseElement((*elements)[i], path, environment, report);
             if (!element) continue;
-            const bool duplicate =
-                std::any_of(environment.elements.begin(), environment.elements.end(),
-                            [&](const EnvironmentElement& e) { return e.name == element->name; });
-            if (duplicate) {
+            if (names.contains(element->name)) {
                 report.Fault(path + "/name",
                              fmt::format("a second element named '{}'", element->name));
             } else if (boundsRead && !environment.InsideBounds(element->position)) {
                 report.Fault(path + "/position", "outside the environment's bounds");
             } else {
+                names.insert(element->name);
                 environment.elements.push_back(std::move(*element));
             }
         }

@@ -13,9 +13,18 @@
 namespace {
 constexpr float kSkin = 0.02f;  // metres of overlap tolerated at a touching face
 constexpr int kCylinderSides = 16;
-constexpr float kBodyLow = 0.3f;   // metres above the feet: knees
-constexpr float kBodyHigh = 1.2f;  // metres above the feet: chest
-constexpr float kMaxDrop = 0.6f;   // metres an actor may be placed above its surface
+constexpr float kBodyLow = 0.3f;     // metres above the feet: knees
+constexpr float kBodyHigh = 1.2f;    // metres above the feet: chest
+constexpr float kMaxDrop = 0.6f;     // metres an actor may be placed above its surface
+constexpr float kGridSquare = 8.0f;  // metres per side of a placement grid square
+
+// The grid square of `at` along an axis the grid spans from min to max in `count` squares. The
+// same sum for volumes and points, so a point inside a volume's bounds lands in its squares.
+int Square(float at, float min, float max, int count) {
+    const float t = (at - min) / (max - min) * static_cast<float>(count);
+    if (!(t > 0.0f)) return 0;  // also when it is not a number
+    return t < static_cast<float>(count - 1) ? static_cast<int>(t) : count - 1;
+}
 }  // namespace
 
 EnvironmentGeometry::EnvironmentGeometry(const EnvironmentData& environment)
@@ -28,6 +37,46 @@ EnvironmentGeometry::EnvironmentGeometry(const EnvironmentData& environment)
             solids_.push_back(MakeVolume(element));
         }
     }
+    BuildGrid();
+}
+
+void EnvironmentGeometry::BuildGrid() {
+    if (solids_.empty()) return;
+    gridMin_ = glm::vec3(std::numeric_limits<float>::max());
+    gridMax_ = glm::vec3(std::numeric_limits<float>::lowest());
+    for (const Volume& v : solids_) {
+        gridMin_ = glm::min(gridMin_, v.boundsMin);
+        gridMax_ = glm::max(gridMax_, v.boundsMax);
+    }
+    // Bounded so that a wild element cannot ask for a huge grid; coarser squares only cost time.
+    const auto squares = [](float extent) {
+        const float n = extent / kGridSquare;
+        return n < 255.0f ? static_cast<int>(n) + 1 : 256;
+    };
+    gridX_ = squares(gridMax_.x - gridMin_.x);
+    gridZ_ = squares(gridMax_.z - gridMin_.z);
+    grid_.assign(size_t(gridX_) * size_t(gridZ_), {});
+    for (int i = 0; i < static_cast<int>(solids_.size()); ++i) {
+        const Volume& v = solids_[size_t(i)];
+        const int x0 = Square(v.boundsMin.x, gridMin_.x, gridMax_.x, gridX_);
+        const int x1 = Square(v.boundsMax.x, gridMin_.x, gridMax_.x, gridX_);
+        const int z0 = Square(v.boundsMin.z, gridMin_.z, gridMax_.z, gridZ_);
+        const int z1 = Square(v.boundsMax.z, gridMin_.z, gridMax_.z, gridZ_);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                grid_[size_t(x) + size_t(z) * size_t(gridX_)].push_back(i);
+    }
+}
+
+const std::vector<int>* EnvironmentGeometry::SolidsNear(float x, float z) const {
+    // Outside the union (or not a number) no solid's bounding box holds the point.
+    if (grid_.empty() ||
+        !(x >= gridMin_.x && x <= gridMax_.x && z >= gridMin_.z && z <= gridMax_.z)) {
+        return nullptr;
+    }
+    const int gx = Square(x, gridMin_.x, gridMax_.x, gridX_);
+    const int gz = Square(z, gridMin_.z, gridMax_.z, gridZ_);
+    return &grid_[size_t(gx) + size_t(gz) * size_t(gridX_)];
 }
 
 EnvironmentGeometry::Volume EnvironmentGeometry::MakeVolume(const EnvironmentElement& element) {
@@ -107,8 +156,10 @@ std::optional<float> EnvironmentGeometry::Enter(const Volume& volume, const glm:
 }
 
 const EnvironmentElement* EnvironmentGeometry::SolidAt(const glm::vec3& point) const {
-    for (const Volume& volume : solids_) {
-        if (Contains(volume, point, kSkin)) return volume.element;
+    if (const std::vector<int>* near = SolidsNear(point.x, point.z)) {
+        for (int i : *near) {
+            if (Contains(solids_[size_t(i)], point, kSkin)) return solids_[size_t(i)].element;
+        }
     }
     return nullptr;
 }
@@ -122,7 +173,10 @@ const EnvironmentElement* EnvironmentGeometry::WaterAt(const glm::vec3& point) c
 
 std::optional<float> EnvironmentGeometry::SurfaceBelow(const glm::vec3& from, float maxDrop) const {
     std::optional<float> nearest;
-    for (const Volume& volume : solids_) {
+    const std::vector<int>* near = SolidsNear(from.x, from.z);
+    if (!near) return std::nullopt;
+    for (int i : *near) {
+        const Volume& volume = solids_[size_t(i)];
         if (from.x < volume.boundsMin.x || from.x > volume.boundsMax.x ||
             from.z < volume.boundsMin.z || from.z > volume.boundsMax.z ||
             from.y < volume.boundsMin.y || from.y - maxDrop > volume.boundsMax.y) {

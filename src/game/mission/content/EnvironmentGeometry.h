@@ -45,7 +45,16 @@ class EnvironmentGeometry {
     static std::optional<float> Enter(const Volume& volume, const glm::vec3& origin,
                                       const glm::vec3& direction, float length);
 
+    // The solids whose bounding boxes overlap each square of a grid on x and z, in their order
+    // in solids_, so a probe tests only its neighbourhood and still finds the first solid.
+    void BuildGrid();
+    // The grid square holding x and z, or nothing when no solid reaches that far.
+    const std::vector<int>* SolidsNear(float x, float z) const;
+
     const EnvironmentData& environment_;
     std::vector<Volume> solids_;
     std::vector<Volume> water_;
+    glm::vec3 gridMin_{0}, gridMax_{-1};  // union of the solids' bounding boxes (y unused)
+    int gridX_ = 0, gridZ_ = 0;           // squares along x and z
+    std::vector<std::vector<int>> grid_;  // indices into solids_, x fastest
 };
