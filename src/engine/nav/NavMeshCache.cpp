@@ -175,14 +175,8 @@ NavMeshCache::Fault NavMeshCache::Read(const std::filesystem::path& file, const 
                                        std::string& reason) {
     layers.clear();
     std::vector<uint8_t> bytes;
-    switch (Bytes::ReadAll(file, kMaxFileSize, "cache", bytes, reason)) {
-        case Bytes::Load::Missing:
-            return Fault::Missing;
-        case Bytes::Load::Failed:
-            return Fault::Damaged;
-        case Bytes::Load::Read:
-            break;
-    }
+    const Fault read = Bytes::ReadAll(file, kMaxFileSize, "cache", bytes, reason);
+    if (read != Fault::None) return read;
     return Parse(bytes.data(), bytes.size(), expect, layers, reason);
 }
 

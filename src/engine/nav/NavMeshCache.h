@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/nav/NavSectionFile.h"
+
 class NavMeshCache {
   public:
     static constexpr uint32_t kFormat = 1;
@@ -30,12 +32,9 @@ class NavMeshCache {
     // empty one is replaced by the key in hex.
     static std::filesystem::path PathFor(std::string_view cacheName, uint64_t key);
 
-    enum class Fault {
-        None,     // read and checked; `layers` holds the level
-        Missing,  // no file yet
-        Stale,    // made for other geometry, settings or format
-        Damaged,  // unreadable, cut short or altered
-    };
+    // None: read and checked, `layers` holds the level. Missing: no file yet. Stale: made for
+    // other geometry, settings or format. Damaged: unreadable, cut short or altered.
+    using Fault = NavSectionFile::Fault;
     // Anything but Fault::None comes with `reason` and an empty `layers`.
     static Fault Read(const std::filesystem::path& file, const Expect& expect,
                       std::vector<std::vector<uint8_t>>& layers, std::string& reason);

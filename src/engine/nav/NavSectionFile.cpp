@@ -16,23 +16,23 @@ void NavSectionFile::Put64(std::vector<uint8_t>& out, uint64_t v) {
     Put32(out, static_cast<uint32_t>(v >> 32));
 }
 
-NavSectionFile::Load NavSectionFile::ReadAll(const std::filesystem::path& file, uintmax_t maxBytes,
-                                             std::string_view kind, std::vector<uint8_t>& bytes,
-                                             std::string& reason) {
+NavSectionFile::Fault NavSectionFile::ReadAll(const std::filesystem::path& file, uintmax_t maxBytes,
+                                              std::string_view kind, std::vector<uint8_t>& bytes,
+                                              std::string& reason) {
     bytes.clear();
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
         reason = fmt::format("no {} file yet", kind);
-        return Load::Missing;
+        return Fault::Missing;
     }
     const uintmax_t size = std::filesystem::file_size(file, error);
     if (error) {
         reason = fmt::format("cannot read its size ({})", error.message());
-        return Load::Failed;
+        return Fault::Damaged;
     }
     if (size > maxBytes) {
         reason = fmt::format("{} bytes is too large for a {} file", size, kind);
-        return Load::Failed;
+        return Fault::Damaged;
     }
     bytes.resize(static_cast<size_t>(size));
     std::ifstream in(file, std::ios::binary);
@@ -40,9 +40,9 @@ NavSectionFile::Load NavSectionFile::ReadAll(const std::filesystem::path& file, 
         !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
         bytes.clear();
         reason = "cannot read the file";
-        return Load::Failed;
+        return Fault::Damaged;
     }
-    return Load::Read;
+    return Fault::None;
 }
 
 std::vector<uint8_t> NavSectionFile::Frame(std::vector<uint8_t> header, size_t checksumAt,

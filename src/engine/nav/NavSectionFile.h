@@ -21,10 +21,16 @@ class NavSectionFile {
     static void Put32(std::vector<uint8_t>& out, uint32_t v);
     static void Put64(std::vector<uint8_t>& out, uint64_t v);
 
-    enum class Load { Read, Missing, Failed };
-    // The whole file, refused past `maxBytes`. `kind` names the file in `reason` ("cache", "tile").
-    static Load ReadAll(const std::filesystem::path& file, uintmax_t maxBytes,
-                        std::string_view kind, std::vector<uint8_t>& bytes, std::string& reason);
+    enum class Fault {
+        None,     // read and checked
+        Missing,  // no file yet
+        Stale,    // made for other input or in another format
+        Damaged,  // unreadable, cut short or altered
+    };
+    // The whole file, refused past `maxBytes` (Missing or Damaged, with `reason`). `kind` names
+    // the file in `reason` ("cache", "tile").
+    static Fault ReadAll(const std::filesystem::path& file, uintmax_t maxBytes,
+                         std::string_view kind, std::vector<uint8_t>& bytes, std::string& reason);
 
     // `header` (its checksum field at `checksumAt` left zero), then every section with its
     // count, and the checksum of the sections filled in.

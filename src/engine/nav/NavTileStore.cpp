@@ -128,14 +128,8 @@ NavTileStore::Fault NavTileStore::Read(const std::filesystem::path& file, uint64
                                        std::string& reason) {
     tiles.clear();
     std::vector<uint8_t> bytes;
-    switch (Bytes::ReadAll(file, kMaxFileSize, "tile", bytes, reason)) {
-        case Bytes::Load::Missing:
-            return Fault::Missing;
-        case Bytes::Load::Failed:
-            return Fault::Damaged;
-        case Bytes::Load::Read:
-            break;
-    }
+    const Fault read = Bytes::ReadAll(file, kMaxFileSize, "tile", bytes, reason);
+    if (read != Fault::None) return read;
     return Parse(bytes.data(), bytes.size(), layersHash, places, maxPolys, tiles, reason);
 }
 
