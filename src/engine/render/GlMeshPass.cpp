@@ -14,6 +14,9 @@ bool GlMeshPass::Init() {
     if (!lit_.Build("lit", kLitVertex, kLitFragment)) return false;
     if (!litVertex_.Build("lit per vertex", kLitVertexPerVertex, kLitFragmentPerVertex))
         return false;
+    if (!litFogPixel_.Build("lit per vertex, fog per pixel", kLitVertexPerVertex,
+                            kLitFragmentFogPerPixel))
+        return false;
     if (!depth_.Build("depth", kDepthVertex, kDepthFragment)) return false;
     glGenBuffers(1, &instanceBuffer_);
     lit_.Use();
@@ -21,6 +24,8 @@ bool GlMeshPass::Init() {
     lit_.Set("uShadowMap", 1);
     litVertex_.Use();
     litVertex_.Set("uTexture", 0);
+    litFogPixel_.Use();
+    litFogPixel_.Set("uTexture", 0);
     return true;
 }
 
@@ -67,7 +72,7 @@ void GlMeshPass::BindInstances(uint32_t first) {
 }
 
 void GlMeshPass::SetViewUniforms(const LitView& v) {
-    colour_ = v.perPixel || v.shadows ? &lit_ : &litVertex_;
+    colour_ = v.perPixel || v.shadows ? &lit_ : v.fogPerPixel ? &litFogPixel_ : &litVertex_;
     GlShader& p = *colour_;
     p.Use();
     p.Set("uViewProj", v.viewProj);
@@ -75,9 +80,8 @@ void GlMeshPass::SetViewUniforms(const LitView& v) {
     p.Set("uSunDirection", v.sunDirection);
     p.Set("uSunColor", v.sunColor);
     p.Set("uAmbient", RenderSettings::ambientLight);
-    const float span = RenderSettings::fogEndDistance - RenderSettings::fogStartDistance;
-    p.Set("uFog", glm::vec3(RenderSettings::fogStartDistance, span > 1e-4f ? 1.0f / span : 1e4f,
-                            RenderSettings::fog ? 1.0f : 0.0f));
+    const float span = v.fogEnd - v.fogStart;
+    p.Set("uFog", glm::vec3(v.fogStart, span > 1e-4f ? 1.0f / span : 1e4f, v.fog ? 1.0f : 0.0f));
     p.Set("uFogColor", RenderSettings::fogColor);
     if (colour_ != &lit_) return;
     p.Set("uShadows", v.shadows ? 1 : 0);

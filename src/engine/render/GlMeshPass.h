@@ -22,6 +22,10 @@ struct LitView {
     bool perPixel = true;          // light and fog per pixel (else per vertex, and no shadows)
     glm::mat4 shadowMatrix{1.0f};  // world → shadow map texture coordinates and depth
     GLuint shadowTexture = 0;
+    bool fog = false;
+    bool fogPerPixel = false;  // with per-vertex light: a fog too close to interpolate
+    float fogStart = 0.0f;     // metres from the eye
+    float fogEnd = 0.0f;       // metres: wholly fog colour from here
 };
 
 class GlMeshPass {
@@ -49,6 +53,7 @@ class GlMeshPass {
 
     GlShader lit_;              // light and fog per pixel, with the sun's shadow
     GlShader litVertex_;        // light and fog per vertex, no shadow
+    GlShader litFogPixel_;      // light per vertex, fog per pixel, no shadow
     GlShader* colour_ = &lit_;  // the one the current view draws with
     GlShader depth_;
     GLuint instanceBuffer_ = 0;

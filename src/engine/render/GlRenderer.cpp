@@ -20,7 +20,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
 }
 
 bool GlRenderer::Init() {
-    return meshPass_.Init() && particles_.Init() && screen_.Init() && ui_.Init();
+    return meshPass_.Init() && particles_.Init() && screen_.Init() && sky_.Init() && ui_.Init();
 }
 
 TextureId GlRenderer::CreateTexture(int w, int h, const uint8_t* rgba) {
@@ -80,21 +80,42 @@ LitView GlRenderer::ShadowPass(const std::vector<Camera*>& cameras) {
     return lit;
 }
 
-void GlRenderer::DrawCamera(Camera& camera, const LitView& lighting, int tw, int th) {
+namespace {
+// Where the sky's gradient is not drawn, the camera clears to this: the colour far surfaces fade
+// into, so the world meets its sky without a seam.
+glm::vec3 FlatSkyColor() {
+    return RenderSettings::fog ? RenderSettings::fogColor : RenderSettings::skyHorizonColor;
+}
+
+bool CoversTarget(const Camera& camera) {
     const glm::vec4 r = camera.rect;
-    const int x = static_cast<int>(std::lround(r.x * tw));
-    const int y = static_cast<int>(std::lround(r.y * th));
-    const int w = std::max(1, static_cast<int>(std::lround(r.z * tw)));
-    const int h = std::max(1, static_cast<int>(std::lround(r.w * th)));
+    return r.x <= 0.0f && r.y <= 0.0f && r.x + r.z >= 1.0f && r.y + r.w >= 1.0f;
+}
+}  // namespace
+
+void GlRenderer::DrawCamera(Camera& camera, const LitView& lighting) {
+    const glm::vec4 r = camera.rect;
+    const int x = static_cast<int>(std::lround(r.x * width_));
+    const int y = static_cast<int>(std::lround(r.y * height_));
+    const int w = std::max(1, static_cast<int>(std::lround(r.z * width_)));
+    const int h = std::max(1, static_cast<int>(std::lround(r.w * height_)));
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
 
+    const QualityPreset& q = QualitySettings::current();
     const glm::mat4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const bool sky = camera.clearFlags == CameraClearFlags::Skybox && q.skyGradient;
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);  // the sky follows the opaque world
+            if (sky) {
+                glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel the world leaves
+            } else {
+                const glm::vec3 c = FlatSkyColor();
+                glClearColor(c.r, c.g, c.b, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
             break;
         case CameraClearFlags::SolidColor: {
             const glm::vec4 c = camera.backgroundColor;
@@ -110,17 +131,28 @@ void GlRenderer::DrawCamera(Camera& camera, const LitView& lighting, int tw, int
     }
 
     LitView lit = lighting;
-    lit.perPixel = QualitySettings::current().perPixelLighting;
+    lit.perPixel = q.perPixelLighting;
     lit.viewProj = viewProj;
     lit.eye = camera.transform().position();
+    lit.fog = RenderSettings::fog;
+    lit.fogStart = RenderSettings::fogStartDistance;
+    lit.fogEnd = RenderSettings::fogEndDistance;
+    if (!q.skyGradient && lit.fog && lit.fogEnd > q.drawDistance) {
+        // Nothing past the draw distance is drawn: the fog closes in to end there (starting by
+        // half of it at the latest), so what the distance cuts has already faded into the flat
+        // sky, and soldiers within their attack range still show through.
+        lit.fogStart = std::min(lit.fogStart, 0.5f * q.drawDistance);
+        lit.fogEnd = q.drawDistance;
+        lit.fogPerPixel = true;
+    }
     DrawView view;
     view.viewProj = viewProj;
     view.eye = lit.eye;
     view.cullingMask = camera.cullingMask;
-    view.drawDistance = QualitySettings::current().drawDistance;
+    view.drawDistance = q.drawDistance;
     drawList_.Build(view);
+    if (sky) sky_.Draw(viewProj, lit.eye, stats_);
     meshPass_.DrawOpaque(drawList_, lit, meshes_, textures_, stats_);
-    if (camera.clearFlags == CameraClearFlags::Skybox) screen_.DrawSky(viewProj, stats_);
     meshPass_.DrawTransparent(drawList_, lit, meshes_, textures_, stats_);
 
     ParticleView pv;
@@ -129,7 +161,7 @@ void GlRenderer::DrawCamera(Camera& camera, const LitView& lighting, int tw, int
     pv.right = camera.transform().right();
     pv.up = camera.transform().up();
     pv.cullingMask = camera.cullingMask;
-    pv.budget = QualitySettings::current().particleBudget;
+    pv.budget = q.particleBudget;
     particles_.Draw(pv, textures_, stats_);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -149,33 +181,25 @@ void GlRenderer::RenderFrame(Scene&) {
 
     const LitView lighting = ShadowPass(cameras);
 
-    const float scale = std::clamp(QualitySettings::current().resolutionScale, 0.1f, 1.0f);
-    const int tw = std::max(1, static_cast<int>(std::lround(width_ * scale)));
-    const int th = std::max(1, static_cast<int>(std::lround(height_ * scale)));
-    const bool scaled = (tw != width_ || th != height_) && target_.Ensure(tw, th);
-    if (scaled) {
-        target_.Bind();
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-    const int drawW = scaled ? tw : width_;
-    const int drawH = scaled ? th : height_;
-    glViewport(0, 0, drawW, drawH);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
     // Meshes wind clockwise seen from the front in the left-handed world; the view matrix's
     // mirror keeps them clockwise on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (Camera* c : cameras) DrawCamera(*c, lighting, drawW, drawH);
-    glViewport(0, 0, width_, height_);
-    if (scaled) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
-        screen_.DrawTexture(target_.texture(), stats_);
+    // A first camera over the whole window that fills its colour and depth itself leaves
+    // nothing of a clear to show: a software rasteriser would still spend a pass writing it.
+    const bool filled = !cameras.empty() && CoversTarget(*cameras.front()) &&
+                        (cameras.front()->clearFlags == CameraClearFlags::Skybox ||
+                         cameras.front()->clearFlags == CameraClearFlags::SolidColor);
+    if (!filled) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    for (Camera* c : cameras) DrawCamera(*c, lighting);
+    glViewport(0, 0, width_, height_);
     screen_.DrawColor(ScreenFade::color(), stats_);
     UiBatch batch = TakeUi();
     if (overlayVisible) DevOverlay::Build(stats_, batch);

@@ -1,19 +1,19 @@
 #pragma once
 // The forward renderer on OpenGL ES 3.0. Needs a current context (made by Window) for its whole
 // life. Per frame: the sun's shadow map on presets that have shadows, then every drawn camera
-// by depth — clear, sky, opaque batches, transparent objects, particles — at the preset's
-// resolution scale; then, at full size, the fade colour, the UI batch and the overlay.
+// by depth — clear, sky, opaque batches, transparent objects, particles — then the fade colour,
+// the UI batch and the overlay, all at the window's size.
 #include <memory>
 #include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/GlFrameFence.h"
-#include "engine/render/GlFrameTarget.h"
 #include "engine/render/GlMeshCache.h"
 #include "engine/render/GlMeshPass.h"
 #include "engine/render/GlParticlePass.h"
 #include "engine/render/GlScreenPass.h"
 #include "engine/render/GlShadowMap.h"
+#include "engine/render/GlSkyPass.h"
 #include "engine/render/GlTextures.h"
 #include "engine/render/GlUiPass.h"
 #include "engine/render/Renderer.h"
@@ -42,16 +42,16 @@ class GlRenderer : public Renderer {
     GlRenderer() = default;
     bool Init();
     LitView ShadowPass(const std::vector<Camera*>& cameras);
-    void DrawCamera(Camera& camera, const LitView& lighting, int targetWidth, int targetHeight);
+    void DrawCamera(Camera& camera, const LitView& lighting);
 
     GlTextures textures_;
     GlMeshCache meshes_;
     GlMeshPass meshPass_;
     GlParticlePass particles_;
     GlScreenPass screen_;
+    GlSkyPass sky_;
     GlUiPass ui_;
     GlShadowMap shadowMap_;
-    GlFrameTarget target_;
     DrawList drawList_;
     GlFrameFence fence_;
     int width_ = 1;

@@ -1,7 +1,6 @@
 #include "engine/render/GlScreenPass.h"
 
 #include "engine/render/GlShaderSources.h"
-#include "engine/render/RenderSettings.h"
 
 GlScreenPass::~GlScreenPass() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -10,11 +9,7 @@ GlScreenPass::~GlScreenPass() {
 
 bool GlScreenPass::Init() {
     using namespace GlShaderSources;
-    if (!sky_.Build("sky", kSkyVertex, kSkyFragment)) return false;
     if (!color_.Build("fade", kScreenVertex, kColorFragment)) return false;
-    if (!stretch_.Build("stretch", kScreenVertex, kStretchFragment)) return false;
-    stretch_.Use();
-    stretch_.Set("uTexture", 0);
     // One triangle that covers the whole viewport.
     const float corners[6] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
     glGenVertexArrays(1, &vao_);
@@ -34,31 +29,6 @@ void GlScreenPass::DrawTriangle(RenderStats& stats) {
     glBindVertexArray(0);
     ++stats.drawCalls;
     ++stats.triangles;
-}
-
-void GlScreenPass::DrawSky(const glm::mat4& viewProj, RenderStats& stats) {
-    sky_.Use();
-    sky_.Set("uInverseViewProj", glm::inverse(viewProj));
-    sky_.Set("uTop", RenderSettings::skyTopColor);
-    sky_.Set("uHorizon", RenderSettings::skyHorizonColor);
-    sky_.Set("uGround", RenderSettings::skyGroundColor);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    DrawTriangle(stats);
-    glDepthMask(GL_TRUE);
-}
-
-void GlScreenPass::DrawTexture(GLuint texture, RenderStats& stats) {
-    stretch_.Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    DrawTriangle(stats);
 }
 
 void GlScreenPass::DrawColor(const glm::vec4& color, RenderStats& stats) {

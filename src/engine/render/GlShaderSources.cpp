@@ -1,7 +1,22 @@
 #include "engine/render/GlShaderSources.h"
 
+#include <array>
+#include <cstddef>
+
 namespace GlShaderSources {
-const char* const kLitVertex = R"(#version 300 es
+namespace {
+// Two string literals as one, at compile time: programs that share a head keep one copy of it.
+template <std::size_t A, std::size_t B>
+constexpr std::array<char, A + B - 1> Join(const char (&a)[A], const char (&b)[B]) {
+    std::array<char, A + B - 1> out{};
+    for (std::size_t i = 0; i + 1 < A; ++i) out[i] = a[i];
+    for (std::size_t i = 0; i < B; ++i) out[A - 1 + i] = b[i];
+    return out;
+}
+// The mesh programs' inputs: the mesh's own vertex, then per instance the model matrix, the
+// colour and the normal matrix (slots as in GlShaderSources::Attribute). World() places the
+// vertex, with the foliage sway.
+constexpr char kInstancedHead[] = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -15,27 +30,36 @@ layout(location = 9) in vec4 iNormal0;
 layout(location = 10) in vec4 iNormal1;
 layout(location = 11) in vec4 iNormal2;
 uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
 uniform vec4 uWave;
+vec4 World() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    // Foliage sway: stronger the higher the vertex sits above the model's origin.
+    float h = max(aPosition.y, 0.0);
+    world.xz += uWave.z * h * vec2(sin(uWave.x + world.z * 0.7), sin(uWave.y + world.x * 0.7));
+    return world;
+}
+vec3 WorldNormal() { return mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal; }
+)";
+
+constexpr auto kLitVertexText = Join(kInstancedHead, R"(uniform mat4 uShadowMatrix;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
 out vec4 vShadow;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    // Foliage sway: stronger the higher the vertex sits above the model's origin.
-    float h = max(aPosition.y, 0.0);
-    world.xz += uWave.z * h * vec2(sin(uWave.x + world.z * 0.7), sin(uWave.y + world.x * 0.7));
-    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    vec4 world = World();
+    vNormal = WorldNormal();
     vUv = aUv;
     vColor = aColor * iColor;
     vWorld = world.xyz;
     vShadow = uShadowMatrix * world;
     gl_Position = uViewProj * world;
 }
-)";
+)");
+}  // namespace
+
+const char* const kLitVertex = kLitVertexText.data();
 
 const char* const kLitFragment = R"(#version 300 es
 precision highp float;
@@ -78,22 +102,8 @@ void main() {
 }
 )";
 
-const char* const kLitVertexPerVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iNormal0;
-layout(location = 10) in vec4 iNormal1;
-layout(location = 11) in vec4 iNormal2;
-uniform mat4 uViewProj;
-uniform vec4 uWave;
-uniform vec3 uSunDirection;
+namespace {
+constexpr auto kLitVertexPerVertexText = Join(kInstancedHead, R"(uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
@@ -103,12 +113,11 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vLight;
 out float vFog;
+out vec3 vWorld;  // for the fog per pixel
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    float h = max(aPosition.y, 0.0);
-    world.xz += uWave.z * h * vec2(sin(uWave.x + world.z * 0.7), sin(uWave.y + world.x * 0.7));
-    vec3 n = normalize(mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal);
+    vec4 world = World();
+    vWorld = world.xyz;
+    vec3 n = normalize(WorldNormal());
     vLight = uLit == 1 ? uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0) : vec3(1.0);
     vFog = uFog.z > 0.5
                ? clamp((distance(world.xyz, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0)
@@ -117,9 +126,13 @@ void main() {
     vColor = aColor * iColor;
     gl_Position = uViewProj * world;
 }
-)";
+)");
+}  // namespace
 
-const char* const kLitFragmentPerVertex = R"(#version 300 es
+const char* const kLitVertexPerVertex = kLitVertexPerVertexText.data();
+
+namespace {
+constexpr char kPerVertexFragmentHead[] = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
 uniform vec3 uEmission;
@@ -127,13 +140,34 @@ uniform vec3 uFogColor;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vLight;
-in float vFog;
 out vec4 oColor;
+)";
+
+constexpr auto kLitFragmentPerVertexText = Join(kPerVertexFragmentHead, R"(in float vFog;
 void main() {
     vec4 albedo = texture(uTexture, vUv) * vColor;
     oColor = vec4(mix(albedo.rgb * vLight + uEmission, uFogColor, vFog), albedo.a);
 }
-)";
+)");
+
+// A close fog over surfaces much larger than it (a ground plane whose corners all lie past its
+// end) cannot be interpolated from the corners: it is worked out at each pixel.
+constexpr auto kLitFragmentFogPerPixelText =
+    Join(kPerVertexFragmentHead, R"(uniform highp vec3 uCameraPosition;
+uniform highp vec3 uFog;
+in highp vec3 vWorld;
+void main() {
+    vec4 albedo = texture(uTexture, vUv) * vColor;
+    float fog = uFog.z > 0.5
+                    ? clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0)
+                    : 0.0;
+    oColor = vec4(mix(albedo.rgb * vLight + uEmission, uFogColor, fog), albedo.a);
+}
+)");
+}  // namespace
+
+const char* const kLitFragmentPerVertex = kLitFragmentPerVertexText.data();
+const char* const kLitFragmentFogPerPixel = kLitFragmentFogPerPixelText.data();
 
 const char* const kDepthVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -153,44 +187,31 @@ void main() {}
 )";
 
 const char* const kSkyVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
-uniform mat4 uInverseViewProj;
-out vec4 vNear;
-out vec4 vFar;
+layout(location = 0) in vec3 aDirection;  // unit length
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec3 vColor;
 void main() {
-    // The pixel's ray as its near- and far-plane points, still homogeneous: both are linear
-    // across the screen, so the interpolation does the two matrix products per pixel for free.
-    vNear = uInverseViewProj * vec4(aPosition, -1.0, 1.0);
-    vFar = uInverseViewProj * vec4(aPosition, 1.0, 1.0);
-    // On the far plane: the sky, drawn after the opaque world, shades only what nothing hides.
-    gl_Position = vec4(aPosition, 1.0, 1.0);
+    float y = aDirection.y;
+    vColor = y >= 0.0 ? mix(uHorizon, uTop, sqrt(y)) : mix(uHorizon, uGround, min(1.0, -y * 4.0));
+    // On the far plane, whatever the dome's size and the camera's clip distances.
+    gl_Position = (uViewProj * vec4(uEye + aDirection, 1.0)).xyww;
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
-precision highp float;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-in vec4 vNear;
-in vec4 vFar;
+precision mediump float;
+in vec3 vColor;
 out vec4 oColor;
-void main() {
-    // far / far.w - near / near.w, times near.w * far.w (both positive): the same direction.
-    vec3 d = vFar.xyz * vNear.w - vNear.xyz * vFar.w;
-    float y = d.y * inversesqrt(dot(d, d));
-    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, sqrt(y)) : mix(uHorizon, uGround, min(1.0, -y * 4.0));
-    oColor = vec4(c, 1.0);
-}
+void main() { oColor = vec4(vColor, 1.0); }
 )";
 
 const char* const kScreenVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
-out vec2 vUv;
-void main() {
-    vUv = aPosition * 0.5 + 0.5;
-    gl_Position = vec4(aPosition, 0.0, 1.0);
-}
+void main() { gl_Position = vec4(aPosition, 0.0, 1.0); }
 )";
 
 const char* const kColorFragment = R"(#version 300 es
@@ -198,14 +219,6 @@ precision mediump float;
 uniform vec4 uColor;
 out vec4 oColor;
 void main() { oColor = uColor; }
-)";
-
-const char* const kStretchFragment = R"(#version 300 es
-precision mediump float;
-uniform sampler2D uTexture;
-in vec2 vUv;
-out vec4 oColor;
-void main() { oColor = texture(uTexture, vUv); }
 )";
 
 const char* const kParticleVertex = R"(#version 300 es

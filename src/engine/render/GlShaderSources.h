@@ -19,13 +19,14 @@ extern const char* const kLitFragment;
 // the pixel work of a software rasteriser or a small phone GPU is what a frame costs.
 extern const char* const kLitVertexPerVertex;
 extern const char* const kLitFragmentPerVertex;
+// With kLitVertexPerVertex: the light per vertex, the fog per pixel (a fog that ends close by).
+extern const char* const kLitFragmentFogPerPixel;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
-extern const char* const kSkyVertex;
+extern const char* const kSkyVertex;  // the dome of GlSkyPass: the gradient per vertex
 extern const char* const kSkyFragment;
-extern const char* const kScreenVertex;     // one triangle over the viewport, with its UV
-extern const char* const kColorFragment;    // full-screen colour with kScreenVertex: the fade
-extern const char* const kStretchFragment;  // a texture over the viewport with kScreenVertex
+extern const char* const kScreenVertex;   // one triangle over the viewport
+extern const char* const kColorFragment;  // full-screen colour with kScreenVertex: the fade
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kUiVertex;

@@ -1,12 +1,14 @@
 #pragma once
 // The three graphics presets the settings screen chooses between (0 low, 1 medium, 2 high).
-// Level 0 suits the weakest phones: a smaller render target, fewer particles, a short view.
+// Level 0 suits the weakest phones: no sky gradient (the fog's colour instead, the fog ending at
+// a short view), fewer particles. Every preset draws at the window's full resolution: on a
+// software rasteriser or a small GPU a stretch onto the window costs what a smaller world saves.
 struct QualityPreset {
     const char* name;
     bool shadows;           // sun shadow map
     int shadowMapSize;      // texels per side
     float shadowDistance;   // metres in front of the camera that receive shadows
-    float resolutionScale;  // world drawn at this fraction of the window size, then stretched
+    bool skyGradient;       // the sky's gradient behind the world; else the fog's flat colour
     int particleBudget;     // live particles across every system; emission beyond it is dropped
     float drawDistance;     // metres; objects wholly farther than this are not drawn
     bool perPixelLighting;  // sun light and fog per pixel (else per vertex: far less pixel work)

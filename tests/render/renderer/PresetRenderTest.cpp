@@ -24,6 +24,38 @@ TEST_F(PresetRenderTest, draw_distance_of_the_preset_decides_whether_far_objects
     }
 }
 
+TEST_F(PresetRenderTest, low_shows_the_fog_colour_as_its_sky_and_fogs_out_what_its_distance_cuts) {
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = {0.8f, 0.3f, 0.6f};
+    RenderSettings::fogStartDistance = 60.0f;
+    RenderSettings::fogEndDistance = 320.0f;
+    Load([](Scene& s) {
+        GameObject& cam = AddCamera(s, {0, 1, 0}, {0, 1, 1});
+        cam.GetComponent<Camera>()->farClipPlane = 400.0f;
+        // Just inside the low preset's 60 m.
+        GameObject& wall =
+            AddMesh(s, "Wall", Mesh::Box({10, 10, 1}), glm::vec4(0, 0, 1, 1), {0, 1, 58});
+        wall.GetComponent<MeshRenderer>()->material().SetUnlit(true);
+    });
+    Frames(1);
+    const glm::ivec2 up(kWidth / 2, 0), down(kWidth / 2, kHeight - 1),
+        centre(kWidth / 2, kHeight / 2);
+    QualitySettings::SetQualityLevel(1);
+    RgbaImage img = Draw();
+    // Medium: the gradient above and below the horizon, the wall short of the fog's 60 m start.
+    EXPECT_LT(Rgba(img, up.x, up.y).r, 150);
+    EXPECT_LT(Rgba(img, down.x, down.y).r, 150);
+    EXPECT_GT(Rgba(img, centre.x, centre.y).b, 200);
+    EXPECT_LT(Rgba(img, centre.x, centre.y).r, 40);
+    QualitySettings::SetQualityLevel(0);
+    img = Draw();
+    // Low: the flat fog colour all round, and the fog closes in to 30-60 m, so the wall has
+    // all but faded into it.
+    EXPECT_TRUE(Near(Rgba(img, up.x, up.y), RenderSettings::fogColor, 2));
+    EXPECT_TRUE(Near(Rgba(img, down.x, down.y), RenderSettings::fogColor, 2));
+    EXPECT_TRUE(Near(Rgba(img, centre.x, centre.y), RenderSettings::fogColor, 24));
+}
+
 TEST_F(PresetRenderTest, only_the_high_preset_casts_the_sun_shadow) {
     Load([](Scene& s) {
         AddCamera(s, {0, 6, -0.01f}, {0, 0, 0});
@@ -67,7 +99,7 @@ TEST_F(PresetRenderTest, particle_budget_and_resolution_follow_the_preset) {
     QualitySettings::SetQualityLevel(2);
     ps->Emit(5000);
     EXPECT_EQ(ps->particleCount(), 5000);
-    // The low preset draws the world smaller and stretches it; the picture keeps its size.
+    // Every preset draws the whole window.
     QualitySettings::SetQualityLevel(0);
     const RgbaImage img = Draw();
     EXPECT_EQ(img.width, kWidth);

@@ -43,13 +43,14 @@ TEST_F(RenderServicesTest, quality_levels_outside_zero_to_two_are_ignored) {
     QualitySettings::SetQualityLevel(-1);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
     EXPECT_TRUE(capture.Contains("quality level 7 is not 0, 1 or 2"));
-    // Each step up draws more: budget, distance, resolution, then shadows.
+    // Each step up draws more: budget, distance, the sky's gradient, then shadows.
     const QualityPreset &low = QualitySettings::Preset(0), &mid = QualitySettings::Preset(1),
                         &high = QualitySettings::Preset(2);
     EXPECT_LT(low.particleBudget, mid.particleBudget);
     EXPECT_LT(mid.particleBudget, high.particleBudget);
     EXPECT_LT(low.drawDistance, mid.drawDistance);
-    EXPECT_LT(low.resolutionScale, mid.resolutionScale);
+    EXPECT_FALSE(low.skyGradient);
+    EXPECT_TRUE(mid.skyGradient);
     EXPECT_FALSE(mid.shadows);
     EXPECT_TRUE(high.shadows);
 }
