@@ -53,6 +53,9 @@ struct State {
     std::vector<Touch> touches;
     bool touchMode = false;
     bool cursorLocked = false;
+    // Between the end of one frame and the event phase of the next (a host or a test calling
+    // the console): input then belongs to the coming frame, which is the first to read it.
+    bool frameOver = false;
 };
 
 State& S() {
@@ -78,11 +81,16 @@ AxisState& Axis(std::string_view name) {
     return it->second;
 }
 
+// The frame an edge arriving now belongs to: this one, or the next once this one is over.
+int64_t EdgeFrame() {
+    return S().frameOver ? Time::frameCount + 1 : Time::frameCount;
+}
+
 // Brings held and the edges up to date after a holder changed.
 void Refresh(ButtonState& b) {
     const bool anyHolder =
         std::any_of(b.holders.begin(), b.holders.end(), [](int n) { return n > 0; });
-    const int64_t frame = Time::frameCount;
+    const int64_t frame = EdgeFrame();
     if (anyHolder) {
         b.releaseDeferred = false;
         if (!b.held) {
@@ -309,8 +317,10 @@ glm::vec2 Input::ApplyDeadZone(glm::vec2 stick, float deadzone) {
 void Input::BeginFrame() {
     State& s = S();
     const int64_t frame = Time::frameCount;
+    s.frameOver = false;
     for (auto& [name, b] : s.buttons) {
-        if (!b.releaseDeferred) continue;
+        // A tap given between frames is held through the frame it was stamped for.
+        if (!b.releaseDeferred || b.downFrame >= frame) continue;
         b.releaseDeferred = false;
         b.held = false;
         b.upFrame = frame;
@@ -348,7 +358,7 @@ void Input::SetMouseButton(int button, bool down) {
     MouseButton& m = S().mouse[button];
     if (m.held == down) return;
     m.held = down;
-    (down ? m.downFrame : m.upFrame) = Time::frameCount;
+    (down ? m.downFrame : m.upFrame) = EdgeFrame();
 }
 
 void Input::TouchBegan(int fingerId, glm::vec2 pixels) {
@@ -374,8 +384,13 @@ void Input::TouchEnded(int fingerId, glm::vec2 pixels) {
     t->phase = TouchPhase::Ended;
 }
 
+void Input::EndFrame() {
+    S().frameOver = true;
+}
+
 void Input::Reset() {
     State& s = S();
+    s.frameOver = false;
     s.buttons.clear();
     s.axes.clear();
     s.mouse = {};

@@ -92,6 +92,9 @@ class Input {
     // ends (per-frame motion is published, axes eased over dt seconds).
     static void BeginFrame();
     static void FinishFrame(float dt);
+    // The frame is over: buttons pressed or let go from now until the next BeginFrame are
+    // stamped for the next frame, so its game logic sees them as this frame's edges.
+    static void EndFrame();
     // Positions from the platform, pixels with the top-left origin of its events.
     static void SetMousePosition(glm::vec2 pixels);
     static void SetMouseButton(int button, bool down);

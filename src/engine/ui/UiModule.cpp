@@ -135,6 +135,7 @@ void UiModule::LateFrame(Scene&) {
 
 void UiModule::EndFrame() {
     UiTextures::Sweep();
+    Input::EndFrame();
 }
 
 void UiModule::Shutdown() {

@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "UiFixture.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/InputBindings.h"
 #include "engine/ui/SdlInput.h"
 
@@ -39,23 +42,37 @@ SDL_Event Motion(int dx, int dy) {
 bool Has(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
+
+// What game logic saw of the jump button in the last frame's Update.
+struct JumpProbe : Component {
+    bool held = false, down = false, up = false;
+    void Update() override {
+        held = Input::GetButton("Jump");
+        down = Input::GetButtonDown("Jump");
+        up = Input::GetButtonUp("Jump");
+    }
+};
 }  // namespace
 
 using InputTest = UiFixture;
 
 TEST_F(InputTest, edges_belong_to_one_frame_and_a_tap_is_never_lost) {
-    Load([](Scene&) {});
+    JumpProbe* probe = nullptr;
+    Load([&](Scene& s) { probe = &s.CreateGameObject("probe").AddComponent<JumpProbe>(); });
     struct Step {
         const char* what;
         bool held, down, up;
     };
-    auto expect = [](const Step& s) {
-        EXPECT_EQ(Input::GetButton("Jump"), s.held) << s.what;
-        EXPECT_EQ(Input::GetButtonDown("Jump"), s.down) << s.what;
-        EXPECT_EQ(Input::GetButtonUp("Jump"), s.up) << s.what;
+    auto expect = [&](const Step& s) {
+        EXPECT_EQ(probe->held, s.held) << s.what;
+        EXPECT_EQ(probe->down, s.down) << s.what;
+        EXPECT_EQ(probe->up, s.up) << s.what;
     };
 
+    // Console lines run between frames (a host, a test): the next frame is the one that sees
+    // them, as its own edges.
     EXPECT_EQ(Run("input Jump tap"), "input Jump tap");
+    Frames(1);
     expect({"tap frame", true, true, false});
     Frames(1);
     expect({"frame after the tap", false, false, true});
@@ -66,9 +83,12 @@ TEST_F(InputTest, edges_belong_to_one_frame_and_a_tap_is_never_lost) {
     Input::PressFrom(InputSource::Keyboard, "Jump");
     Run("input Jump down");
     Frames(1);
+    expect({"pressed", true, true, false});
     Input::ReleaseFrom(InputSource::Keyboard, "Jump");
+    Frames(1);
     expect({"script still holds", true, false, false});
     Run("input Jump up");
+    Frames(1);
     expect({"both let go", false, false, true});
 }
 

@@ -136,18 +136,20 @@ TEST_F(TouchKitTest, a_hidden_zone_with_input_on_still_works_and_fingers_are_ind
     Down(2, {900, 200});
     Move(2, {880, 230});
     Down(3, At(*jump));
-    EXPECT_TRUE(Input::GetButtonDown("Jump"));
-    Frames(1);
+    Frames(1);  // touches between frames belong to the next one
     EXPECT_GT(Input::GetAxisRaw("Joystick Move Y"), 0.9f);
     EXPECT_LT(Input::GetAxisRaw("Mouse X"), 0.0f);
     EXPECT_LT(Input::GetAxisRaw("Mouse Y"), 0.0f);
     EXPECT_TRUE(Input::GetButton("Jump"));
-    EXPECT_FALSE(Input::GetButtonDown("Jump"));
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
 
     // Look is a per-frame movement: a finger that stays still stops turning.
     Frames(1);
     EXPECT_EQ(Input::GetAxisRaw("Mouse X"), 0.0f);
+    EXPECT_TRUE(Input::GetButton("Jump"));
+    EXPECT_FALSE(Input::GetButtonDown("Jump"));
     Up(3, At(*jump));
+    Frames(1);
     EXPECT_TRUE(Input::GetButtonUp("Jump"));
     EXPECT_FALSE(Input::GetButton("Jump"));
     EXPECT_GT(Input::GetAxisRaw("Joystick Move Y"), 0.9f);  // the stick finger is still down
