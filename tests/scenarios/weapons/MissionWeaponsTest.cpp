@@ -1,7 +1,8 @@
 // The weapons in the real mission scene, driven through the console as a player or a script
 // would: the saved gun is drawn, the weapon names read and write the drawn gun's rounds, the
 // trigger and the grenade button work through the named inputs, `give ammo` refills, and a
-// soldier's dropped gun gives rounds to the drawn gun when the player uses it.
+// soldier's dropped gun gives rounds to the drawn gun when the player uses it, and a reload
+// pressed while a gun is being put away does not leave it unable to fire or reload.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -114,4 +115,29 @@ TEST_F(MissionWeapons, a_dropped_gun_tops_up_the_drawn_guns_reserve_by_two_magaz
         if (!c.taken) scene.Destroy(*gun);
         Seconds(0.5f);
     }
+}
+
+TEST_F(MissionWeapons, reload_pressed_while_the_gun_is_put_away_leaves_it_working) {
+    Run("level 0");
+    SceneManager::Get().SwitchIfPending();
+    Run("god");
+    ASSERT_EQ(Run("set GlobalConstant.isAutoFire false"), "GlobalConstant.isAutoFire = false");
+    Seconds(3.0f);
+    ASSERT_EQ(Get("weapon.current"), "1");  // the pistol, the only gun: it is drawn again
+    Run("set weapon.bulletsLeft 3");
+    // Press reload while the gun is still going down.
+    Run("input \"Select Next Weapon\" tap");
+    Seconds(0.1f);
+    Run("input Reload tap");
+    Seconds(2.0f);
+    ASSERT_EQ(Get("weapon.current"), "1");
+    // Back in hand, it reloads by itself once it is empty, and fires again.
+    Run("set weapon.bulletsLeft 0");
+    Seconds(4.0f);
+    EXPECT_EQ(Get("weapon.bulletsLeft"), "12");
+    Run("input Fire down");
+    Seconds(0.3f);
+    Run("input Fire up");
+    Seconds(0.1f);
+    EXPECT_LT(std::stoi(Get("weapon.bulletsLeft")), 12);
 }

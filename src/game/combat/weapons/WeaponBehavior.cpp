@@ -111,7 +111,11 @@ void WeaponBehavior::InitializeWeapon() {
     // A thrown weapon with nothing left to throw goes out of sight.
     if (!doReload && !nonReloadWeapon && ammo <= 0 && FPSWalkerComponent)
         FPSWalkerComponent->hideWeapon = true;
+    // A reload cut off when this gun was put away (the reload button pressed while it was
+    // being lowered) left the shared reloading flag up: with it, the gun would neither fire
+    // nor reload again.
     StopCoroutine("Reload");
+    if (IronsightsComponent) IronsightsComponent->reloading = false;
     startTime = static_cast<float>(Time::time);
     readyTimeAmt = readyTime * (isOffhandThrow ? offhandThrowReadyMod : 1.0f);
     isOffhandThrow = false;

@@ -100,8 +100,9 @@ Sequence WeaponBehavior::Reload() {
 bool WeaponBehavior::CheckForReload() {
     const float now = static_cast<float>(Time::time);
     const bool fireDown = InputComponent && InputComponent->fireHold;
+    // Not while the gun is being put away: the reload would die with it.
     if (reloading() || ammo < 1 || !doReload || bulletsLeft >= bulletsPerClip ||
-        now <= shootStartTime + fireRate || fireDown)
+        now <= shootStartTime + fireRate || fireDown || switching())
         return false;
     sprintReloadState = true;
     StartCoroutine("Reload", Reload());
