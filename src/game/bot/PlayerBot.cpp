@@ -50,7 +50,7 @@ void PlayerBot::Start() {
     mission_ = scene().FindObjectOfType<GamePlay>();
     lastHitPoints_ = player_ ? player_->hitPoints : 0;
     lastKits_ = mission_ ? mission_->HealthKit : 0;
-    lastPlace_ = Feet();
+    lastPlace_ = start_ = Feet();
     lastPlaceAt_ = Now();
     BuildExploreGrid();
 }
@@ -251,9 +251,10 @@ void PlayerBot::Fight(Seen& target, float dt) {
         reacted && Aimed(aim, head ? kHeadHalfWidth : kChestHalfWidth) && w && w->bulletsLeft > 0;
     const glm::vec3 to = glm::normalize(aim - Eye());
     aim_ = fmt::format(
-        "{} at {:.1f} m, fire {} ({}/{} rounds), {:.1f} degrees off, yaw {:.1f} pitch {:.1f}",
+        "{} at {:.1f} m, fire {} ({}/{} rounds{}{}{}), {:.1f} degrees off, yaw {:.1f} pitch {:.1f}",
         target.ai->gameObject().name(), distance, intent_.fire, w ? w->bulletsLeft : -1,
-        w ? w->ammo : -1,
+        w ? w->ammo : -1, w && w->reloading() ? ", reloading" : "",
+        w && !w->ready() ? ", drawing" : "", w && !w->canShoot ? ", lowered" : "",
         glm::degrees(
             std::acos(std::clamp(glm::dot(look_->transform().forward(), to), -1.0f, 1.0f))),
         look_->rotationX, look_->rotationY);
@@ -285,10 +286,7 @@ bool PlayerBot::Demolition() {
         activity_ = "clear of the blast";
         glm::vec3 away = Feet() - plantedPoint_;
         away.y = 0;
-        if (glm::length(away) < kBlastClearance) {
-            if (glm::length(away) < 1e-3f) away = glm::vec3(1, 0, 0);
-            WalkTo(plantedPoint_ + glm::normalize(away) * (kBlastClearance + 4.0f), 2.0f);
-        }
+        if (glm::length(away) < kBlastClearance && blastEscape_) WalkTo(*blastEscape_, 2.0f);
         return true;
     }
     if (Shown(mission_->c4ReadyBtn)) {
@@ -296,6 +294,7 @@ bool PlayerBot::Demolition() {
         intent_.click = "btnC4Ready";
         plantedAt_ = Now();
         plantedPoint_ = Feet();
+        blastEscape_ = BlastEscape(plantedPoint_, kBlastClearance + 4.0f);
         return true;
     }
     // The nearest objective marker still shown.

@@ -87,6 +87,10 @@ class PlayerBot : public Component {
     void AroundMines(const glm::vec3& from, std::vector<glm::vec3>& corners) const;
     std::optional<glm::vec3> Explore();
     std::optional<glm::vec3> CoverFrom(const glm::vec3& threat) const;
+    // A place on the navmesh at least `distance` from a charge that a whole route reaches
+    // (never across water or over a parapet), the short walks back toward the start first:
+    // the way in was fought clear, the far side of a charge usually was not.
+    std::optional<glm::vec3> BlastEscape(const glm::vec3& charge, float distance) const;
     void BuildExploreGrid();
     // Aim and turn (PlayerBot.cpp).
     void TurnToward(const glm::vec3& point, float dt);
@@ -126,6 +130,7 @@ class PlayerBot : public Component {
     std::vector<glm::vec3> explore_;
     std::vector<bool> explored_;
     int exploreTarget_ = -1;
+    glm::vec3 start_{0.0f};  // where the mission began
     glm::vec3 lastPlace_{0.0f};
     float lastPlaceAt_ = 0;
     // Aim.
@@ -134,6 +139,7 @@ class PlayerBot : public Component {
     // Demolition.
     float plantedAt_ = -100;
     glm::vec3 plantedPoint_{0.0f};
+    std::optional<glm::vec3> blastEscape_;
     int chargesBefore_ = 0;
     // Stats bookkeeping.
     BotStats stats_;

@@ -23,6 +23,18 @@ constexpr float kCornerReached = 0.6f;    // m
 constexpr float kMineClearance = 3.5f;    // m kept from a known mine (its trigger reaches 2 m)
 constexpr size_t kMaxCorners = 48;        // a route with detours round mines stops growing here
 constexpr float kStuckSeconds = 2.0f;     // s without moving half a metre while walking
+constexpr float kSameFloor = 2.2f;        // m of height within which a goal is on this floor
+constexpr float kGoalOnMesh = 3.0f;       // m: a goal off the navmesh is moved onto it within this
+
+float PathLength(const glm::vec3& from, const std::vector<glm::vec3>& corners) {
+    float length = 0;
+    glm::vec3 a = from;
+    for (const glm::vec3& b : corners) {
+        length += glm::length(b - a);
+        a = b;
+    }
+    return length;
+}
 }  // namespace
 
 void PlayerBot::BuildExploreGrid() {
@@ -56,7 +68,7 @@ std::optional<glm::vec3> PlayerBot::Explore() {
     for (size_t i = 0; i < explore_.size(); ++i)
         if (glm::length(glm::vec2(explore_[i].x - feet.x, explore_[i].z - feet.z)) <
                 kExploredWithin &&
-            std::abs(explore_[i].y - feet.y) < kFloorHeight * 0.5f)
+            std::abs(explore_[i].y - feet.y) < kSameFloor)
             explored_[i] = true;
     if (exploreTarget_ >= 0 && !explored_[static_cast<size_t>(exploreTarget_)])
         return explore_[static_cast<size_t>(exploreTarget_)];
@@ -81,16 +93,25 @@ std::optional<glm::vec3> PlayerBot::Explore() {
 bool PlayerBot::WalkTo(const glm::vec3& goal, float arriveWithin) {
     const NavMesh* mesh = NavMesh::Of(scene());
     const glm::vec3 feet = Feet();
-    if (glm::length(glm::vec2(goal.x - feet.x, goal.z - feet.z)) <= arriveWithin) {
+    // Arrived only on the goal's own floor: standing under a room upstairs is not being in it.
+    if (glm::length(glm::vec2(goal.x - feet.x, goal.z - feet.z)) <= arriveWithin &&
+        std::abs(goal.y - feet.y) < kSameFloor) {
         corners_.clear();
         return true;
     }
     const bool newGoal = glm::length(goal - routeGoal_) > 2.0f;
     if (mesh && (newGoal || Now() - routeAt_ > kReplanAfter || corner_ >= corners_.size())) {
         std::vector<glm::vec3> corners;
-        const NavPathStatus status = mesh->CalculatePath(feet, goal, corners);
+        NavPathStatus status = mesh->CalculatePath(feet, goal, corners);
         if (status == NavPathStatus::Invalid || corners.empty()) {
-            corners = {goal};
+            // A goal in the air (a soldier on his way down) or over water: go to the ground
+            // below or beside it, or stay put. Walking a straight line at it leads off bridges.
+            NavMeshHit below;
+            if (mesh->SamplePosition(goal, kGoalOnMesh, below))
+                status = mesh->CalculatePath(feet, below.position, corners);
+        }
+        if (status == NavPathStatus::Invalid || corners.empty()) {
+            corners.clear();
             if (exploreTarget_ >= 0 &&
                 glm::length(goal - explore_[static_cast<size_t>(exploreTarget_)]) < 0.1f)
                 explored_[static_cast<size_t>(exploreTarget_)] = true;  // not reachable
@@ -184,6 +205,30 @@ void PlayerBot::FollowCorners() {
         lastPlaceAt_ = Now();
         if (exploreTarget_ >= 0) explored_[static_cast<size_t>(exploreTarget_)] = true;
     }
+}
+
+std::optional<glm::vec3> PlayerBot::BlastEscape(const glm::vec3& charge, float distance) const {
+    const NavMesh* mesh = NavMesh::Of(scene());
+    if (!mesh) return std::nullopt;
+    const glm::vec3 feet = Feet();
+    std::optional<glm::vec3> best;
+    float bestScore = 1e9f;
+    for (int k = 0; k < 16; ++k) {
+        const float a = static_cast<float>(k) * Mathf::PI / 8.0f;
+        NavMeshHit hit;
+        if (!mesh->SamplePosition(charge + glm::vec3(std::cos(a), 0, std::sin(a)) * distance, 2.0f,
+                                  hit) ||
+            glm::length(hit.position - charge) < distance - 2.0f)
+            continue;
+        std::vector<glm::vec3> corners;
+        if (mesh->CalculatePath(feet, hit.position, corners) != NavPathStatus::Complete) continue;
+        const float score = PathLength(feet, corners) + glm::length(hit.position - start_);
+        if (score < bestScore) {
+            bestScore = score;
+            best = hit.position;
+        }
+    }
+    return best;
 }
 
 std::optional<glm::vec3> PlayerBot::CoverFrom(const glm::vec3& threat) const {
