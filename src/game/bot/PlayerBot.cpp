@@ -147,7 +147,7 @@ void PlayerBot::LateUpdate() {
     if (FetchRounds(false)) return;
     if (auto goal = Explore()) {
         activity_ = "exploring";
-        WalkTo(*goal, 3.0f);
+        WalkTo(*goal, 3.0f, true);
         glm::vec3 ahead = corner_ < corners_.size() ? corners_[corner_] : *goal;
         ahead.y = Eye().y;
         TurnToward(ahead, dt);

@@ -81,7 +81,9 @@ class PlayerBot : public Component {
     bool OutOfRounds() const;
     bool FetchRounds(bool urgent);
     // Route (PlayerBotRoute.cpp).
-    bool WalkTo(const glm::vec3& goal, float arriveWithin);
+    // Arrived within arriveWithin metres of the goal's spot on the map; with onItsFloor, only
+    // on the goal's own floor (a room upstairs is not reached by standing under it).
+    bool WalkTo(const glm::vec3& goal, float arriveWithin, bool onItsFloor = false);
     void FollowCorners();
     // Bends a planned route so it passes every mine it has seen with room to spare.
     void AroundMines(const glm::vec3& from, std::vector<glm::vec3>& corners) const;

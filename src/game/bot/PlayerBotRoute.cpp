@@ -90,12 +90,11 @@ std::optional<glm::vec3> PlayerBot::Explore() {
     return explore_[static_cast<size_t>(exploreTarget_)];
 }
 
-bool PlayerBot::WalkTo(const glm::vec3& goal, float arriveWithin) {
+bool PlayerBot::WalkTo(const glm::vec3& goal, float arriveWithin, bool onItsFloor) {
     const NavMesh* mesh = NavMesh::Of(scene());
     const glm::vec3 feet = Feet();
-    // Arrived only on the goal's own floor: standing under a room upstairs is not being in it.
     if (glm::length(glm::vec2(goal.x - feet.x, goal.z - feet.z)) <= arriveWithin &&
-        std::abs(goal.y - feet.y) < kSameFloor) {
+        (!onItsFloor || std::abs(goal.y - feet.y) < kSameFloor)) {
         corners_.clear();
         return true;
     }
