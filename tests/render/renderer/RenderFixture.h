@@ -1,6 +1,7 @@
 #pragma once
 // Renders real frames offscreen (SDL's offscreen driver, EGL, Mesa here) at a small size and
-// reads the pixels back. Where no GL context can be made the test is reported as skipped.
+// reads the pixels back. Where no GL context can be made the test is reported as skipped; a
+// context whose programs fail to build is a failure.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,7 +39,11 @@ class RenderFixture : public ::testing::Test {
         options.offscreen = true;
         options.width = kWidth;
         options.height = kHeight;
-        Engine::Get().AddModule(CreateRenderModule(options));
+        const bool contextMade =
+            Engine::Get().AddModule(std::make_unique<RenderModule>(options)).window() != nullptr;
+        // A context without a renderer means our own GL programs failed to build: that is a
+        // fault to report, not a machine that cannot draw.
+        if (contextMade && Renderer::Get().isNull()) FAIL() << "the GL programs do not build";
         if (Renderer::Get().isNull()) GTEST_SKIP() << "no OpenGL ES 3 context can be made here";
     }
     void TearDown() override {

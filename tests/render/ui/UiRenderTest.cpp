@@ -47,7 +47,11 @@ class UiRenderTest : public ::testing::Test {
         options.offscreen = true;
         options.width = kWidth;
         options.height = kHeight;
-        Engine::Get().AddModule(CreateRenderModule(options));
+        const bool contextMade =
+            Engine::Get().AddModule(std::make_unique<RenderModule>(options)).window() != nullptr;
+        // A context without a renderer means our own GL programs failed to build: that is a
+        // fault to report, not a machine that cannot draw.
+        if (contextMade && Renderer::Get().isNull()) FAIL() << "the GL programs do not build";
         if (Renderer::Get().isNull()) GTEST_SKIP() << "no OpenGL ES 3 context can be made here";
     }
     void TearDown() override {
