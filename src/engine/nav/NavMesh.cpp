@@ -245,7 +245,7 @@ void NavMesh::Update(float dt) {
     if (world.UpdateTiles(kTileStepsPerFrame) > 0)
         for (NavMeshAgent* a : agents_) a->Revalidate(world);
     if (dt <= 0.0f) return;
-    for (NavMeshAgent* a : agents_) a->PreStep(world);
+    for (NavMeshAgent* a : agents_) a->PreStep(world, dt);
     world.crowd()->update(dt, nullptr);
     for (NavMeshAgent* a : agents_) a->PostStep(world, dt);
 }

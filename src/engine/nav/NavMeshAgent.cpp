@@ -12,6 +12,12 @@
 #include "engine/nav/NavWorld.h"
 
 namespace {
+// How often an agent looks for a straight shortcut past its next corner, s. Detour's sample
+// does it every frame, but from one frame to the next the agent moves centimetres and finds
+// the same shortcut; the raycast is a tenth of a crowd update.
+constexpr float kShortcutPeriod = 1.0f / 15.0f;
+constexpr int kShortcutPhases = 4;  // agents spread over this many phases of the period
+
 // How far from its destination an agent's target may be snapped onto the mesh, m.
 glm::vec3 DestinationReach(const NavWorld& world) {
     const glm::vec3 r = world.PlacementReach();
@@ -92,6 +98,10 @@ bool NavMeshAgent::Place(NavWorld& world, const glm::vec3& pos, bool logFailure)
         }
         return false;
     }
+    // Looks for a shortcut on its first frame, then in its own phase of the period.
+    shortcutDue_ = true;
+    shortcutWait_ = kShortcutPeriod * static_cast<float>(index_ % kShortcutPhases) /
+                    static_cast<float>(kShortcutPhases);
     PushParams(world);
     if (updatePosition) transform().SetPosition(nearest);
     written_ = transform().position();
@@ -251,8 +261,8 @@ void NavMeshAgent::PushParams(NavWorld& world) {
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (shortcutDue_) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     if (avoidance != NavAvoidance::None) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance) - 1);
@@ -285,8 +295,12 @@ void NavMeshAgent::Revalidate(NavWorld& world) {
     if (stale) Replan(world);
 }
 
-void NavMeshAgent::PreStep(NavWorld& world) {
+void NavMeshAgent::PreStep(NavWorld& world, float dt) {
     if (index_ < 0) return;
+    // A millisecond of slack, so that frames adding up to the period count as reaching it.
+    shortcutWait_ -= dt;
+    shortcutDue_ = shortcutWait_ <= 1e-3f;
+    if (shortcutDue_) shortcutWait_ = std::max(0.0f, shortcutWait_ + kShortcutPeriod);
     const glm::vec3 pos = transform().position();
     if (updatePosition && glm::length(pos - written_) > 1e-3f) {
         // Someone else moved the object: the agent follows it there.
@@ -308,14 +322,23 @@ void NavMeshAgent::PostStep(NavWorld& world, float dt) {
     const dtCrowdAgent* ag = world.crowd()->getAgent(index_);
     if (ag->state == DT_CROWDAGENT_STATE_INVALID) return;
     Transform& t = transform();
-    if (updatePosition) t.SetPosition(V(ag->npos));
-    written_ = t.position();
     const glm::vec2 flat(ag->vel[0], ag->vel[2]);
-    if (updateRotation && glm::length(flat) > 0.1f) {
+    const bool turn = updateRotation && glm::length(flat) > 0.1f;
+    glm::quat facing{1.0f, 0.0f, 0.0f, 0.0f};
+    if (turn) {
         const glm::vec3 f = t.forward();
         const float yaw = std::atan2(f.x, f.z) * Mathf::Rad2Deg;
         const float goal = std::atan2(flat.x, flat.y) * Mathf::Rad2Deg;
         const float turned = Mathf::MoveTowardsAngle(yaw, goal, std::max(0.0f, angularSpeed) * dt);
-        t.SetRotation(Quat::Euler(0.0f, turned, 0.0f));
+        facing = Quat::Euler(0.0f, turned, 0.0f);
     }
+    // Moved and turned as one change of the transform.
+    if (updatePosition && turn) {
+        t.SetPositionAndRotation(V(ag->npos), facing);
+    } else if (updatePosition) {
+        t.SetPosition(V(ag->npos));
+    } else if (turn) {
+        t.SetRotation(facing);
+    }
+    written_ = t.position();
 }

@@ -79,7 +79,7 @@ class NavMeshAgent : public Component {
     bool Place(NavWorld& world, const glm::vec3& pos, bool logFailure);
     void Replan(NavWorld& world);
     void Revalidate(NavWorld& world);  // after tiles changed: re-plan through changed ground
-    void PreStep(NavWorld& world);
+    void PreStep(NavWorld& world, float dt);
     void PostStep(NavWorld& world, float dt);
     void PushParams(NavWorld& world);
     float Remaining(NavWorld& world, bool exact) const;
@@ -94,4 +94,6 @@ class NavMeshAgent : public Component {
     glm::vec3 written_{0.0f};  // where this agent last put its object
     bool loggedOffMesh_ = false;
     uint64_t paramsKey_ = 0;
+    float shortcutWait_ = 0.0f;  // s until the next search for a shortcut past the next corner
+    bool shortcutDue_ = true;    // that search runs in this frame's crowd update
 };
