@@ -136,6 +136,24 @@ std::shared_ptr<Mesh> EnvironmentModels::UnitCylinder() {
     return mesh;
 }
 
+std::shared_ptr<Mesh> EnvironmentModels::FlagCloth() {
+    static const auto mesh = [] {
+        auto m = std::make_shared<Mesh>("Flag Cloth");
+        constexpr int kStrips = 8;
+        for (int s = 0; s < kStrips; ++s) {
+            const float y0 = static_cast<float>(s) / kStrips;
+            const float y1 = static_cast<float>(s + 1) / kStrips;
+            const std::vector<glm::vec3> strip{
+                {-0.5f, y0, 0}, {0.5f, y0, 0}, {0.5f, y1, 0}, {-0.5f, y1, 0}};
+            Face(*m, strip, {0, 0, -1});
+            Face(*m, strip, {0, 0, 1});
+        }
+        m->Apply();
+        return m;
+    }();
+    return mesh;
+}
+
 std::shared_ptr<Mesh> EnvironmentModels::UnitRamp() {
     static const auto mesh = MakeRamp();
     return mesh;

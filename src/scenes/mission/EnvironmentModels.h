@@ -22,6 +22,10 @@ class EnvironmentModels {
     // bottom back edge to the top front edge.
     static std::shared_ptr<Mesh> UnitRamp();
     static std::shared_ptr<Mesh> UnitSphere();
+    // A flag's cloth, both faces: across x from -0.5 to 0.5, along y from the pole (0) to the
+    // free end (1) in eight strips, so the waving shader, which bends by height along y, can
+    // ripple it.
+    static std::shared_ptr<Mesh> FlagCloth();
 
     // A model filling the unit cube (scaled to its element's size), in vertex colours; the
     // element's own material tints it. Unknown names give the unit box.

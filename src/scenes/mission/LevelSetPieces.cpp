@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/combat/npc/AI.h"
@@ -21,6 +22,7 @@
 #include "game/mission/DoorOpen.h"
 #include "game/mission/EdgeClimbTriggerActivate.h"
 #include "game/mission/WalkHandle.h"
+#include "game/mission/WavingAnimationScript.h"
 #include "game/mission/content/LevelData.h"
 #include "scenes/mission/EnvironmentModels.h"
 
@@ -142,12 +144,36 @@ GameObject& Door(Scene& scene, GameObject& go, const PropData& prop) {
     go.AddComponent<DoorOpen>().door = &hinge;
     return go;
 }
+// A wooden pole with its cloth flying from the top toward the prop's heading (+Z). Each flag has
+// a material of its own, so no two wave in step. Flags are decor with no collider: the navmesh
+// knows nothing of them, so a pole must not snag the player or a soldier walking past it.
+GameObject& Flag(Scene& scene, GameObject& go, const PropData& prop) {
+    constexpr float kPoleWidth = 0.1f;  // m
+    const float length = prop.size.x, pole = prop.size.y, height = prop.size.z;
+    go.SetLayer(kPropLayer);
+    Model(scene, go, EnvironmentModels::UnitCylinder(), {0, pole * 0.5f, 0},
+          {kPoleWidth, pole, kPoleWidth}, {0.42f, 0.32f, 0.2f, 1}, "flag.pole");
+    auto cloth = std::make_shared<Material>("flag." + prop.material, prop.colour);
+    // Phases start from where it stands; 25 cm of flutter at the free end, wandering quickly.
+    cloth->SetVector("_WaveAndDistance", {prop.position.x, prop.position.z, 0.25f, 12.0f});
+    GameObject& c = scene.CreateGameObject("Cloth", &go.transform());
+    c.SetLayer(kPropLayer);
+    c.transform().SetLocalPosition({0, pole - 0.05f - height * 0.5f, 0});
+    // The cloth's length (mesh y) along the heading, its width (mesh x) upright.
+    c.transform().SetLocalRotation(
+        glm::quat_cast(glm::mat3(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), glm::vec3(1, 0, 0))));
+    c.transform().SetLocalScale({height, length, 1});
+    c.AddComponent<MeshRenderer>(EnvironmentModels::FlagCloth(), cloth);
+    c.AddComponent<WavingAnimationScript>();
+    return go;
+}
 }  // namespace
 
 namespace LevelSetPieces {
 GameObject* BuildProp(Scene& scene, GameObject& group, const PropData& prop) {
     if (prop.type != PropType::Breakable && prop.type != PropType::FallingProp &&
-        prop.type != PropType::Door && prop.type != PropType::EdgeClimbTrigger)
+        prop.type != PropType::Door && prop.type != PropType::EdgeClimbTrigger &&
+        prop.type != PropType::Flag)
         return nullptr;
     // Built whole before anything wakes (the pieces must not start playing on creation).
     scene.BeginBatch();
@@ -163,6 +189,9 @@ GameObject* BuildProp(Scene& scene, GameObject& group, const PropData& prop) {
             break;
         case PropType::Door:
             Door(scene, go, prop);
+            break;
+        case PropType::Flag:
+            Flag(scene, go, prop);
             break;
         default:
             go.AddComponent<BoxCollider>(prop.size).SetIsTrigger(true);

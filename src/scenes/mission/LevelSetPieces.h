@@ -9,6 +9,8 @@
 //                  trigger, which stands switched off until then
 //   move chains    one box trigger per link with MoveTrigger, leading a partner from point to
 //                  point (the first link armed)
+//   flag           a wooden pole and its cloth, waving (WavingAnimationScript); decor, with
+//                  no collider
 //   walkers        a cart, goat or cow walking its loop (WalkHandle)
 #include <vector>
 

@@ -34,6 +34,25 @@ TEST_F(LevelFaultTest, the_fixture_level_loads_cleanly) {
     EXPECT_EQ(level->demolition[0].size, glm::vec3(3, 2.5f, 3));
 }
 
+TEST_F(LevelFaultTest, a_flag_is_read_with_its_size_and_the_colour_its_palette_name_gives) {
+    json document = TestLevel();
+    document["props"][0] = {{"type", "flag"},
+                            {"position", {15, 0, 15}},
+                            {"rotation", {0, 90, 0}},
+                            {"size", {2, 5, 0.8}},
+                            {"material", "blue"}};
+    JsonReport report("level_00.json");
+    const auto level = LevelData::Parse("level_00.json", document.dump(), &environment, report);
+    ASSERT_TRUE(level.has_value());
+    EXPECT_TRUE(report.entries().empty());
+    const PropData& flag = level->props[0];
+    EXPECT_EQ(flag.type, PropType::Flag);
+    EXPECT_EQ(flag.size, glm::vec3(2, 5, 0.8f));
+    EXPECT_EQ(flag.material, "blue");
+    EXPECT_NEAR(flag.colour.r, 0x20 / 255.0f, 1e-3f);  // "#2040A0"
+    EXPECT_NEAR(flag.colour.b, 0xA0 / 255.0f, 1e-3f);
+}
+
 struct FaultCase {
     const char* name;
     std::function<void(json&)> change;
@@ -88,6 +107,11 @@ TEST_F(LevelFaultTest, each_bad_field_is_reported_with_its_path_and_the_level_le
              l["props"][0] = {{"type", "random_explosion"}, {"minPo", {{1, 0, 1}}}};
          },
          "/props/0/minPo", "at least 2 points"},
+        {"flag colour not in the palette",
+         [](json& l) {
+             l["props"][0] = {{"type", "flag"}, {"position", {15, 0, 15}}, {"material", "pink"}};
+         },
+         "/props/0/material", "no palette colour named 'pink'"},
         {"empty wall", [](json& l) { l["demolition"][0]["wall"] = json::array(); },
          "/demolition/0/wall", "at least 1 part"},
         {"wall colour not in the palette",

@@ -4,8 +4,10 @@
 #include "WeaponFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Console.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/combat/npc/AI.h"
@@ -17,6 +19,7 @@
 #include "game/combat/props/MoveTrigger.h"
 #include "game/combat/weapons/FadeOutDecals.h"
 #include "game/combat/weapons/WeaponEffects.h"
+#include "game/mission/WavingAnimationScript.h"
 #include "game/mission/content/LevelData.h"
 #include "scenes/mission/LevelSetPieces.h"
 #include "scenes/npc/NpcTemplates.h"
@@ -31,7 +34,9 @@ class Props : public WeaponFixture {
         prop.type = type;
         prop.position = at;
         prop.model = model;
-        prop.size = type == PropType::FallingProp ? glm::vec3(0.25f) : glm::vec3(0.8f);
+        prop.size = type == PropType::FallingProp ? glm::vec3(0.25f)
+                    : type == PropType::Flag      ? glm::vec3(1.5f, 6, 1)
+                                                  : glm::vec3(0.8f);
         prop.hitPoints = 150;
         GameObject& group = scene->CreateGameObject("Group");
         GameObject* go = LevelSetPieces::BuildProp(*scene, group, prop);
@@ -104,6 +109,31 @@ TEST_F(Props, shots_a_blast_and_a_blow_each_break_a_crate_and_its_marks_go_back)
     Frames(8);
     EXPECT_TRUE(struck.GetComponentsInChildren<FadeOutDecals>(true).empty());
     EXPECT_EQ(Tally(), "0 3");
+}
+
+// A flag is decor: its cloth flutters on a material of its own (two flags never in step) and
+// nothing of it stands in anyone's way.
+TEST_F(Props, flags_wave_each_on_its_own_material_and_block_no_one) {
+    Load();
+    GameObject& a = Piece(PropType::Flag, {3, 0, 6});
+    GameObject& b = Piece(PropType::Flag, {-3, 0, 6});
+    EXPECT_TRUE(a.GetComponentsInChildren<Collider>().empty());
+    EXPECT_FALSE(Physics::Raycast({-10, 3, 6}, {1, 0, 0}, 20.0f));  // through both poles
+    auto cloth = [](GameObject& flag) {
+        auto* script = flag.GetComponentInChildren<WavingAnimationScript>();
+        EXPECT_NE(script, nullptr);
+        return script->GetComponent<MeshRenderer>()->sharedMaterial;
+    };
+    const std::shared_ptr<Material> ma = cloth(a), mb = cloth(b);
+    ASSERT_TRUE(ma && mb);
+    EXPECT_NE(ma, mb);
+    const glm::vec4 before = ma->GetVector("_WaveAndDistance");
+    EXPECT_GT(before.z, 0.0f);  // the flutter the vertex program applies
+    Seconds(1.0f);
+    const glm::vec4 after = ma->GetVector("_WaveAndDistance");
+    EXPECT_NE(glm::vec2(after), glm::vec2(before));  // the phases wander
+    EXPECT_EQ(after.z, before.z);
+    EXPECT_NE(glm::vec2(mb->GetVector("_WaveAndDistance")), glm::vec2(after));
 }
 
 TEST_F(Props, a_fruit_falls_once_whether_shot_or_bumped) {

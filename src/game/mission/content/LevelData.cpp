@@ -124,6 +124,8 @@ std::string_view ToString(PropType type) {
             return "edge_climb_trigger";
         case PropType::AmmoBox:
             return "ammo_box";
+        case PropType::Flag:
+            return "flag";
     }
     return "explosive_barrel";
 }

@@ -5,6 +5,7 @@
 // scene's builder makes the objects, LevelHandler takes the goals, the menu its objective
 // record. Units: metres, degrees, seconds. Actors' positions are their feet on the ground.
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <limits>
 #include <optional>
 #include <string>
@@ -69,6 +70,7 @@ enum class PropType {
     Door,               // a door in its frame, standing shut or open
     EdgeClimbTrigger,   // entering it arms another zone of the level (`arms`)
     AmmoBox,            // rounds for the player's gun, taken with the use button
+    Flag,               // a flag on its pole, the cloth waving in the wind
 };
 
 struct PropData {
@@ -86,6 +88,8 @@ struct PropData {
     bool open = false;             // doors: standing open
     int arms = -1;                 // edge-climb triggers: index of the zone prop it arms
     int magazines = 6;             // ammunition boxes: magazines of the player's gun inside
+    std::string material;          // flags: the cloth's palette colour, by name
+    glm::vec4 colour{0.64f, 0.23f, 0.18f, 1};  // flags: that colour, looked up when read
 };
 
 struct MoveLink {                // one trigger volume of a move chain

@@ -29,6 +29,7 @@ constexpr std::array<std::pair<std::string_view, PropType>, 13> kPropTypes{{
     {"door", PropType::Door},
     {"edge_climb_trigger", PropType::EdgeClimbTrigger},
     {"ammo_box", PropType::AmmoBox},
+    {"flag", PropType::Flag},
 }};
 constexpr std::array<std::string_view, 4> kBreakableModels{"crate", "bottle", "glass", "barrel"};
 constexpr std::array<std::string_view, 3> kWalkerModels{"cart", "goat", "cow"};
@@ -226,6 +227,8 @@ glm::vec3 DefaultSize(PropType type) {
             return {1.1f, 2.2f, 0.12f};
         case PropType::AmmoBox:
             return {0.6f, 0.35f, 0.4f};
+        case PropType::Flag:
+            return {1.5f, 6.0f, 1.0f};  // cloth length, pole height, cloth height
         default:
             return {4, 2, 4};
     }
@@ -263,7 +266,7 @@ void CheckArmed(JsonObject& root, LevelData& level) {
     }
 }
 
-void ReadProps(JsonObject& root, LevelData& level) {
+void ReadProps(JsonObject& root, const Context& context, LevelData& level) {
     const nlohmann::json* list = List(root, "props", Need::Optional);
     if (list == nullptr) return;
     for (size_t i = 0; i < list->size(); ++i) {
@@ -322,6 +325,14 @@ void ReadProps(JsonObject& root, LevelData& level) {
         if (prop.type == PropType::Door) reader.Bool("open", prop.open, Need::Optional);
         if (prop.type == PropType::AmmoBox)
             reader.Int("magazines", prop.magazines, Need::Optional, 1, 50);
+        if (prop.type == PropType::Flag) {
+            prop.material = "container_red";
+            Material(reader, context, prop.material);
+            if (context.environment != nullptr) {
+                if (const glm::vec4* c = context.environment->FindColour(prop.material))
+                    prop.colour = *c;
+            }
+        }
         if (prop.type == PropType::EdgeClimbTrigger)
             reader.Int("arms", prop.arms, Need::Required, 0, kMaxItems - 1);
         reader.Finish();
@@ -567,7 +578,7 @@ void LevelParser::Read(const nlohmann::json& document, const EnvironmentData* en
     ReadEnemies(root, level);
     ReadPartners(root, level);
     ReadDemolition(root, context, level);
-    ReadProps(root, level);
+    ReadProps(root, context, level);
     ReadSpawners(root, level);
     ReadWaves(root, level);
     ReadHelicopter(root, level);

@@ -119,7 +119,8 @@ void LevelPlacement::CheckStart(const LevelData& level, const EnvironmentGeometr
     for (size_t i = 0; i < level.props.size(); ++i) {
         const PropType type = level.props[i].type;
         if (type == PropType::ExplosiveBarrel || type == PropType::Vehicle ||
-            type == PropType::Mine || type == PropType::CoinChest || type == PropType::AmmoBox)
+            type == PropType::Mine || type == PropType::CoinChest || type == PropType::AmmoBox ||
+            type == PropType::Flag)
             actor(level.props[i].position, fmt::format("/props/{}/position", i));
     }
 }
@@ -171,6 +172,7 @@ void LevelPlacement::Check(const LevelData& level, const EnvironmentData& enviro
             case PropType::Breakable:
             case PropType::Door:
             case PropType::AmmoBox:
+            case PropType::Flag:
                 check.Stands(prop.position, path);
                 break;
             case PropType::RandomExplosion:
