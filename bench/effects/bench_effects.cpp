@@ -3,26 +3,19 @@
 // frame, the player's and soldiers', against the same scene without them, measured in the same
 // run in alternating blocks so a busy machine weighs on both alike. The scene around them is a
 // reference load: 1,000 boxes, 5,000 smoke particles and 200 ground decals.
-// Figures (`render.<figure> = VALUE UNIT`, for scripts/bench):
-//   effects_frame_cpu_ratio     the game thread's CPU time for one frame, with ÷ without
-//   effects_frame_finished_ratio the same frame waited on with glFinish (the picture done)
+// Blocks of frames drawn back to back (bench/FrameBlocks.h). Figures (`render.<figure> = VALUE
+// UNIT`, for scripts/bench), each the median of the blocks with its range (`_min`, `_max`):
+//   effects_frame_cpu_ratio     the game thread's CPU time per frame, with ÷ without (each block
+//                               against the one without just before it)
+//   effects_frame_finished_ratio the same for the wall time of the drawn frames
 // Set BENCH_EFFECTS_SHOTS=DIR to save the marked frame there as render-effects.png.
-#include <GLES3/gl3.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "../CpuClock.h"
-#include "engine/core/Console.h"
-#include "engine/core/Engine.h"
-#include "engine/core/EngineOptions.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
+#include "../FrameBlocks.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
@@ -31,16 +24,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/RenderModule.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "game/combat/weapons/FadeOutDecals.h"
 #include "game/combat/weapons/WeaponEffects.h"
 #include "scenes/weapons/MarkPictures.h"
 
 namespace {
-using WallClock = std::chrono::steady_clock;
+using bench::BlockTimes;
 constexpr int kPreset = 1;
 constexpr int kBoxes = 1000;
 constexpr int kSmokeSystems = 5;
@@ -49,8 +40,8 @@ constexpr int kGroundDecals = 200;
 constexpr int kLiveMarks = 500;
 constexpr int kTracersPerFrame = 20;
 constexpr int kWarmFrames = 30;  // particle systems fill up to what the preset allows
-constexpr int kFrames = 40;      // measured per block
-constexpr int kBlocks = 7;       // with and without, in turn
+constexpr int kFrames = 60;      // drawn back to back in one timed block
+constexpr int kBlocks = 9;       // with and without, in turn
 
 void Surroundings(Scene& s) {
     RenderSettings::fog = true;
@@ -140,88 +131,61 @@ void Tracers(WeaponEffects& fx) {
     }
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-struct Block {
-    double cpuMs, finishedMs;
-    int drawCalls;
-};
-
-Block Measure(const std::function<void()>& eachFrame) {
-    Engine& e = Engine::Get();
+// The particle systems filled, then one timed block.
+BlockTimes Measure(const std::function<void()>& eachFrame) {
     for (int i = 0; i < kWarmFrames; ++i) {
         eachFrame();
-        e.Frame(0.1f);
+        Engine::Get().Frame(0.1f);
     }
-    std::vector<double> cpu, finished;
-    for (int i = 0; i < kFrames; ++i) {
-        glFinish();
-        const auto c0 = ThreadCpuClock::now();
-        const auto w0 = WallClock::now();
-        eachFrame();
-        e.Frame(1.0f / 60);
-        const auto c1 = ThreadCpuClock::now();
-        glFinish();
-        const auto w1 = WallClock::now();
-        cpu.push_back(std::chrono::duration<double, std::milli>(c1 - c0).count());
-        finished.push_back(std::chrono::duration<double, std::milli>(w1 - w0).count());
-    }
-    return {Median(cpu), Median(finished), Renderer::Get().stats().drawCalls};
+    return bench::TimedBlock(kFrames, eachFrame);
 }
 
-double MedianOf(const std::vector<Block>& blocks, double Block::*field) {
+std::vector<double> Field(const std::vector<BlockTimes>& blocks, double BlockTimes::*field) {
     std::vector<double> v;
-    for (const Block& b : blocks) v.push_back(b.*field);
-    return Median(v);
+    for (const BlockTimes& b : blocks) v.push_back(b.*field);
+    return v;
+}
+
+// Each block with the effects against the block without them just before it.
+std::vector<double> Ratios(const std::vector<BlockTimes>& with,
+                           const std::vector<BlockTimes>& without, double BlockTimes::*field) {
+    std::vector<double> v;
+    for (size_t b = 0; b < with.size(); ++b) v.push_back(with[b].*field / without[b].*field);
+    return v;
 }
 }  // namespace
 
 int main() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    Log::SetDebugVisible(false);
-    Console::Get().SetEcho(false);  // only figures on stdout
-    EngineOptions options;
-    options.offscreen = true;
-    options.width = 1280;
-    options.height = 720;
-    Engine::Get().AddModule(CreateRenderModule(options));
-    if (Renderer::Get().isNull()) {
-        std::fprintf(stderr, "bench_effects: no OpenGL ES 3 context here; no figures\n");
-        return 1;
-    }
-    SceneManager& sm = SceneManager::Get();
-    sm.Register("Bench", 0, Surroundings);
-    Engine::Get().Connect();
-    sm.LoadScene("Bench");
-    sm.SwitchIfPending();
+    if (!bench::StartOffscreen("bench_effects", Surroundings)) return 1;
     QualitySettings::SetQualityLevel(kPreset);
     Engine::Get().Frame(1.0f / 60);  // the effects component starts
 
-    Scene& scene = *sm.active();
+    Scene& scene = *SceneManager::Get().active();
     WeaponEffects& fx = *scene.FindObjectOfType<WeaponEffects>();
     GameObject& panel = *scene.Find("Marked Panel");
     MarkPanel(fx, panel);
-    std::vector<Block> with, without;
+    std::vector<BlockTimes> with, without;
+    std::vector<int> drawCalls(2);
     for (int b = 0; b < kBlocks; ++b) {
         panel.SetActive(false);
         without.push_back(Measure([] {}));
+        drawCalls[0] = Renderer::Get().stats().drawCalls;
         panel.SetActive(true);
         with.push_back(Measure([&] { Tracers(fx); }));
+        drawCalls[1] = Renderer::Get().stats().drawCalls;
     }
     std::printf("render.effects_live_marks.preset1 = %d marks\n", fx.liveMarks());
     std::printf("render.effects_live_tracers.preset1 = %d particles\n", fx.liveTracers());
-    std::printf("render.effects_frame_cpu_ms.preset1 = %.2f ms\n", MedianOf(with, &Block::cpuMs));
-    std::printf("render.effects_frame_cpu_ms_without.preset1 = %.2f ms\n",
-                MedianOf(without, &Block::cpuMs));
-    std::printf("render.effects_draw_calls.preset1 = %d calls\n", with.back().drawCalls);
-    std::printf("render.effects_draw_calls_without.preset1 = %d calls\n", without.back().drawCalls);
-    std::printf("render.effects_frame_cpu_ratio.preset1 = %.3f x\n",
-                MedianOf(with, &Block::cpuMs) / MedianOf(without, &Block::cpuMs));
-    std::printf("render.effects_frame_finished_ratio.preset1 = %.3f x\n",
-                MedianOf(with, &Block::finishedMs) / MedianOf(without, &Block::finishedMs));
+    bench::PrintSpread("render.effects_frame_cpu_ms.preset1", Field(with, &BlockTimes::threadCpuMs),
+                       "ms");
+    bench::PrintSpread("render.effects_frame_cpu_ms_without.preset1",
+                       Field(without, &BlockTimes::threadCpuMs), "ms");
+    std::printf("render.effects_draw_calls.preset1 = %d calls\n", drawCalls[1]);
+    std::printf("render.effects_draw_calls_without.preset1 = %d calls\n", drawCalls[0]);
+    bench::PrintSpread("render.effects_frame_cpu_ratio.preset1",
+                       Ratios(with, without, &BlockTimes::threadCpuMs), "x");
+    bench::PrintSpread("render.effects_frame_finished_ratio.preset1",
+                       Ratios(with, without, &BlockTimes::wallMs), "x");
     if (const char* shots = std::getenv("BENCH_EFFECTS_SHOTS")) {
         Screenshot::Capture(std::string(shots) + "/render-effects.png");
         Engine::Get().Frame(1.0f / 60);

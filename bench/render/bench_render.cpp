@@ -14,35 +14,24 @@
 // Every median has its range on the `_min` and `_max` lines beside it. Prints
 // `render.<figure> = VALUE UNIT`.
 // Set BENCH_RENDER_SHOTS=DIR to also save one screenshot per preset there.
-#include <GLES3/gl3.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "../CpuClock.h"
-#include "engine/core/Console.h"
-#include "engine/core/Engine.h"
-#include "engine/core/EngineOptions.h"
-#include "engine/core/Log.h"
+#include "../FrameBlocks.h"
 #include "engine/core/Maths.h"
-#include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Decal.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/RenderModule.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using bench::BlockTimes;
 constexpr int kBoxes = 1000;
 constexpr int kParticleSystems = 5;
 constexpr int kParticlesEach = 1000;
@@ -99,15 +88,6 @@ void Build(Scene& s) {
     }
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-struct Block {
-    double wallMs, threadCpuMs, processCpuMs;  // per frame
-};
-
 // Fills the particle systems up to what this preset allows.
 void WarmUp(int preset) {
     QualitySettings::SetQualityLevel(preset);
@@ -115,48 +95,34 @@ void WarmUp(int preset) {
     glFinish();
 }
 
-Block DrawnFrames(int preset) {
-    Engine& e = Engine::Get();
+BlockTimes DrawnFrames(int preset) {
     QualitySettings::SetQualityLevel(preset);
-    for (int i = 0; i < 5; ++i) e.Frame(1.0f / 60);  // the other preset's last frames drain
-    glFinish();
-    const auto w0 = Clock::now();
-    const auto t0 = ThreadCpuClock::now();
-    const auto p0 = ProcessCpuClock::now();
-    for (int i = 0; i < kBlockFrames; ++i) e.Frame(1.0f / 60);
-    glFinish();
-    auto per = [](auto d) {
-        return std::chrono::duration<double, std::milli>(d).count() / kBlockFrames;
-    };
-    return {per(Clock::now() - w0), per(ThreadCpuClock::now() - t0),
-            per(ProcessCpuClock::now() - p0)};
+    for (int i = 0; i < 5; ++i) Engine::Get().Frame(1.0f / 60);  // the other preset's last frames
+    return bench::TimedBlock(kBlockFrames);
 }
 
-void PrintSpread(const char* name, std::vector<double> v, const char* unit) {
-    std::sort(v.begin(), v.end());
-    std::printf("render.%s = %.3f %s\n", name, Median(v), unit);
-    std::printf("render.%s_min = %.3f %s\n", name, v.front(), unit);
-    std::printf("render.%s_max = %.3f %s\n", name, v.back(), unit);
+void PrintSpread(const std::string& name, std::vector<double> v, const char* unit) {
+    bench::PrintSpread("render." + name, std::move(v), unit);
 }
 
 void PresetFigures(const char* shots) {
     constexpr int kPresets = QualitySettings::kLevels;
-    std::vector<Block> blocks[kPresets];
+    std::vector<BlockTimes> blocks[kPresets];
     for (int preset = 0; preset < kPresets; ++preset) WarmUp(preset);
     for (int pair = 0; pair < kPairs; ++pair)
         for (int preset = 0; preset < kPresets; ++preset)
             blocks[preset].push_back(DrawnFrames(preset));
     for (int preset = 0; preset < kPresets; ++preset) {
         std::vector<double> wall, thread, process;
-        for (const Block& b : blocks[preset]) {
+        for (const BlockTimes& b : blocks[preset]) {
             wall.push_back(b.wallMs);
             thread.push_back(b.threadCpuMs);
             process.push_back(b.processCpuMs);
         }
         const std::string q = std::to_string(preset);
-        PrintSpread(("frame_ms.preset" + q).c_str(), wall, "ms");
-        PrintSpread(("frame_thread_cpu_ms.preset" + q).c_str(), thread, "ms");
-        PrintSpread(("frame_process_cpu_ms.preset" + q).c_str(), process, "ms");
+        PrintSpread("frame_ms.preset" + q, wall, "ms");
+        PrintSpread("frame_thread_cpu_ms.preset" + q, thread, "ms");
+        PrintSpread("frame_process_cpu_ms.preset" + q, process, "ms");
         QualitySettings::SetQualityLevel(preset);
         Engine::Get().Frame(1.0f / 60);
         const RenderStats stats = Renderer::Get().stats();
@@ -182,23 +148,7 @@ void PresetFigures(const char* shots) {
 }  // namespace
 
 int main() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    Log::SetDebugVisible(false);
-    Console::Get().SetEcho(false);  // only figures on stdout
-    EngineOptions options;
-    options.offscreen = true;
-    options.width = 1280;
-    options.height = 720;
-    Engine::Get().AddModule(CreateRenderModule(options));
-    if (Renderer::Get().isNull()) {
-        std::fprintf(stderr, "bench_render: no OpenGL ES 3 context here; no figures\n");
-        return 1;
-    }
-    SceneManager& sm = SceneManager::Get();
-    sm.Register("Bench", 0, Build);
-    Engine::Get().Connect();
-    sm.LoadScene("Bench");
-    sm.SwitchIfPending();
+    if (!bench::StartOffscreen("bench_render", Build)) return 1;
     const char* shots = std::getenv("BENCH_RENDER_SHOTS");
     PresetFigures(shots);
 
