@@ -1,8 +1,7 @@
 #pragma once
 // What the render benchmarks share: the offscreen 1280×720 engine with one scene, frames timed in
-// blocks drawn back to back, and medians printed with their ranges. A block starts and ends with
-// glFinish, so every frame counted was drawn, and the frame fence keeps at most one frame queued
-// between, as a swap does.
+// blocks (drawn back to back, or each finished before the next), and medians printed with their
+// ranges. A block starts and ends with glFinish, so every frame counted was drawn.
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -60,6 +59,30 @@ inline BlockTimes TimedBlock(int frames, const std::function<void()>& beforeEach
     };
     return {per(Wall::now() - w0), per(ThreadCpuClock::now() - t0),
             per(ProcessCpuClock::now() - p0)};
+}
+
+// `frames` frames of 1/60 s, each drawn to the end (glFinish) before the next starts, so no
+// queued frame's rasterising competes with this one's work: the median frame's wall time to its
+// finished picture, its game-thread CPU and its process CPU.
+inline BlockTimes FinishedFrames(int frames, const std::function<void()>& beforeEach = {}) {
+    using Wall = std::chrono::steady_clock;
+    Engine& e = Engine::Get();
+    std::vector<double> wall, thread, process;
+    auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    for (int i = 0; i < frames; ++i) {
+        glFinish();
+        const auto w0 = Wall::now();
+        const auto t0 = ThreadCpuClock::now();
+        const auto p0 = ProcessCpuClock::now();
+        if (beforeEach) beforeEach();
+        e.Frame(1.0f / 60);
+        const auto t1 = ThreadCpuClock::now();  // the picture is not waited on in the game's CPU
+        glFinish();
+        wall.push_back(ms(Wall::now() - w0));
+        thread.push_back(ms(t1 - t0));
+        process.push_back(ms(ProcessCpuClock::now() - p0));
+    }
+    return {Median(wall), Median(thread), Median(process)};
 }
 
 // The offscreen engine with the renderer and the scene `build` makes, active. False (and a line

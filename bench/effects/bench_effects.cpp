@@ -3,11 +3,12 @@
 // frame, the player's and soldiers', against the same scene without them, measured in the same
 // run in alternating blocks so a busy machine weighs on both alike. The scene around them is a
 // reference load: 1,000 boxes, 5,000 smoke particles and 200 ground decals.
-// Blocks of frames drawn back to back (bench/FrameBlocks.h). Figures (`render.<figure> = VALUE
-// UNIT`, for scripts/bench), each the median of the blocks with its range (`_min`, `_max`):
-//   effects_frame_cpu_ratio     the game thread's CPU time per frame, with ÷ without (each block
-//                               against the one without just before it)
-//   effects_frame_finished_ratio the same for the wall time of the drawn frames
+// Blocks of frames, each frame drawn to the end before the next (bench/FrameBlocks.h); a block's
+// figure is its median frame. Figures (`render.<figure> = VALUE UNIT`, for scripts/bench), each
+// the median over the blocks with its range (`_min`, `_max`):
+//   effects_frame_cpu_ratio     the game thread's CPU time for one frame, with ÷ without (each
+//                               block against the one without just before it)
+//   effects_frame_finished_ratio the same frame's wall time until its picture is done
 // Set BENCH_EFFECTS_SHOTS=DIR to save the marked frame there as render-effects.png.
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +41,7 @@ constexpr int kGroundDecals = 200;
 constexpr int kLiveMarks = 500;
 constexpr int kTracersPerFrame = 20;
 constexpr int kWarmFrames = 30;  // particle systems fill up to what the preset allows
-constexpr int kFrames = 60;      // drawn back to back in one timed block
+constexpr int kFrames = 40;      // measured per block, each drawn to the end
 constexpr int kBlocks = 9;       // with and without, in turn
 
 void Surroundings(Scene& s) {
@@ -131,13 +132,13 @@ void Tracers(WeaponEffects& fx) {
     }
 }
 
-// The particle systems filled, then one timed block.
+// The particle systems filled, then one block of frames each finished before the next.
 BlockTimes Measure(const std::function<void()>& eachFrame) {
     for (int i = 0; i < kWarmFrames; ++i) {
         eachFrame();
         Engine::Get().Frame(0.1f);
     }
-    return bench::TimedBlock(kFrames, eachFrame);
+    return bench::FinishedFrames(kFrames, eachFrame);
 }
 
 std::vector<double> Field(const std::vector<BlockTimes>& blocks, double BlockTimes::*field) {
