@@ -8,15 +8,9 @@
 #include "engine/render/RenderRegistry.h"
 
 namespace {
-DrawInstance MakeInstance(const glm::mat4& model, const glm::vec4& color) {
-    DrawInstance d;
-    d.model = model;
-    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(d.model)));
-    d.normal0 = glm::vec4(n[0], 0.0f);
-    d.normal1 = glm::vec4(n[1], 0.0f);
-    d.normal2 = glm::vec4(n[2], 0.0f);
-    d.color = color;
-    return d;
+DrawInstance MakeInstance(const MeshRenderer& r, const glm::vec4& color) {
+    const MeshRenderer::WorldPose& pose = r.worldPose();
+    return {r.transform().localToWorldMatrix(), color, pose.normal0, pose.normal1, pose.normal2};
 }
 }  // namespace
 
@@ -48,7 +42,7 @@ void DrawList::Build(const DrawView& view) {
         if (&go.scene() != active && &go.scene() != persistent) continue;
         const Material* m = r->sharedMaterial ? r->sharedMaterial.get() : &DefaultMaterial();
         if (view.shadowCasters && (!r->castShadows || m->transparent())) continue;
-        const Bounds b = r->worldBounds();
+        const Bounds& b = r->worldPose().bounds;
         const float radius = b.radius();
         const float distance = glm::distance(b.center, view.eye);
         if (distance - radius > view.drawDistance) continue;
@@ -60,7 +54,7 @@ void DrawList::Build(const DrawView& view) {
         if (m->transparent()) {
             // Read now, while the object is in the cache: grouping comes after sorting.
             transparentItems_.push_back({r, m, key, distance});
-            transparentPlaces_.push_back({b, r->transform().localToWorldMatrix(), m->color()});
+            transparentPlaces_.push_back({b, m->color()});
         } else {
             opaqueItems_.push_back({r, m, key, distance});
         }
@@ -153,7 +147,7 @@ void DrawList::GroupTransparent(const glm::mat4& viewProj) {
             b.nearest = it.distance;
         }
         const Placed& at = transparentPlaces_[i];
-        instances[b.firstInstance + b.instanceCount++] = MakeInstance(at.model, at.color);
+        instances[b.firstInstance + b.instanceCount++] = MakeInstance(*it.renderer, at.color);
     }
 }
 
@@ -164,8 +158,7 @@ void DrawList::Emit(std::vector<Item>& items, std::vector<DrawBatch>& out) {
             out.push_back({it.renderer->mesh, it.material, static_cast<uint32_t>(instances.size()),
                            0, it.distance});
         }
-        instances.push_back(
-            MakeInstance(it.renderer->transform().localToWorldMatrix(), it.material->color()));
+        instances.push_back(MakeInstance(*it.renderer, it.material->color()));
         ++out.back().instanceCount;
     }
 }

@@ -64,7 +64,6 @@ class DrawList {
     };
     struct Placed {
         Bounds bounds;  // world
-        glm::mat4 model;
         glm::vec4 color;
     };
     struct CellRect {

@@ -11,15 +11,33 @@ Material& MeshRenderer::material() {
     return *sharedMaterial;
 }
 
-Bounds MeshRenderer::worldBounds() const {
-    if (!mesh) return {transform().position(), glm::vec3(0.0f)};
-    const glm::mat4& m = transform().localToWorldMatrix();
-    const Bounds& b = mesh->bounds();
-    const glm::vec3 c(m * glm::vec4(b.center, 1.0f));
-    // Extents of a rotated box: each world axis gathers |row| · extents.
-    glm::vec3 e(0.0f);
-    for (int col = 0; col < 3; ++col) e += glm::abs(glm::vec3(m[col])) * b.extents[col];
-    return {c, e};
+const MeshRenderer::WorldPose& MeshRenderer::worldPose() const {
+    const Transform& t = transform();
+    const uint64_t version = t.changeStamp();
+    const Mesh* m = mesh.get();
+    const uint64_t meshId = m ? m->id() : 0;
+    if (version == poseTransform_ && meshId == poseMesh_ &&
+        (!m || m->version() == poseMeshVersion_))
+        return pose_;
+    poseTransform_ = version;
+    poseMesh_ = meshId;
+    const glm::mat4& world = t.localToWorldMatrix();
+    if (m) {
+        poseMeshVersion_ = m->version();
+        const Bounds& b = m->bounds();
+        const glm::vec3 c(world * glm::vec4(b.center, 1.0f));
+        // Extents of a rotated box: each world axis gathers |row| · extents.
+        glm::vec3 e(0.0f);
+        for (int col = 0; col < 3; ++col) e += glm::abs(glm::vec3(world[col])) * b.extents[col];
+        pose_.bounds = {c, e};
+    } else {
+        pose_.bounds = {t.position(), glm::vec3(0.0f)};
+    }
+    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(world)));
+    pose_.normal0 = glm::vec4(n[0], 0.0f);
+    pose_.normal1 = glm::vec4(n[1], 0.0f);
+    pose_.normal2 = glm::vec4(n[2], 0.0f);
+    return pose_;
 }
 
 void MeshRenderer::OnEnable() {

@@ -20,13 +20,25 @@ class MeshRenderer : public Component {
     std::shared_ptr<Material> sharedMaterial;  // null draws the default white material
     bool castShadows = true;
 
+    // What drawing needs of the pose, worked out again only when the transform or the mesh
+    // has changed since (most drawn things, marks on walls among them, never move).
+    struct WorldPose {
+        Bounds bounds;                        // the mesh bounds in world space, an enclosing box
+        glm::vec4 normal0, normal1, normal2;  // inverse-transpose of the world 3×3, padded
+    };
+
     Material& material();
     // The mesh bounds carried into world space (an enclosing box), metres.
-    Bounds worldBounds() const;
+    Bounds worldBounds() const { return worldPose().bounds; }
+    const WorldPose& worldPose() const;
 
     void OnEnable() override;
     void OnDisable() override;
 
   private:
     std::weak_ptr<Material> own_;  // the copy material() made
+    mutable WorldPose pose_{};
+    mutable uint64_t poseTransform_ = 0;  // the transform's changeStamp() pose_ is of
+    mutable uint64_t poseMesh_ = 0;  // its mesh's id(), 0 for none
+    mutable uint64_t poseMeshVersion_ = 0;
 };
