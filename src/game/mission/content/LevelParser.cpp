@@ -15,7 +15,7 @@ namespace {
 constexpr int kMaxItems = 512;   // entries of any list in a level: a guard against junk
 constexpr int kMaxPartners = 2;  // the scene has two partner soldiers, partner_1 and _2
 
-constexpr std::array<std::pair<std::string_view, PropType>, 13> kPropTypes{{
+constexpr std::array<std::pair<std::string_view, PropType>, 14> kPropTypes{{
     {"explosive_barrel", PropType::ExplosiveBarrel},
     {"vehicle", PropType::Vehicle},
     {"mine", PropType::Mine},
