@@ -39,6 +39,6 @@ class MeshRenderer : public Component {
     std::weak_ptr<Material> own_;  // the copy material() made
     mutable WorldPose pose_{};
     mutable uint64_t poseTransform_ = 0;  // the transform's changeStamp() pose_ is of
-    mutable uint64_t poseMesh_ = 0;  // its mesh's id(), 0 for none
+    mutable uint64_t poseMesh_ = 0;       // its mesh's id(), 0 for none
     mutable uint64_t poseMeshVersion_ = 0;
 };
