@@ -92,28 +92,45 @@ bool NavWorld::Load(const NavGrid& grid, const NavMeshSettings& settings,
         reason = fmt::format("{} tiles are too many for Detour; raise tileSize", layers.size());
         return false;
     }
+    const int maxPolys = 1 << polyBits;
+    if (!InitGrid(grid, maxTiles, maxPolys, reason)) return false;
+    std::vector<dtCompressedTileRef> refs;
+    if (!AddLayers(layers, refs, reason)) return false;
+    if (tiles) {
+        if (tiles->size() != layers.size()) {
+            reason = fmt::format("{} tiles for {} layers", tiles->size(), layers.size());
+            return false;
+        }
+        if (!AddTiles(*tiles, reason)) return false;
+    } else if (!BuildTiles(refs, reason)) {
+        return false;
+    }
+    return CheckPolyCounts(maxPolys, reason) && InitQueries(reason);
+}
 
+// The tile cache and the navmesh over the level's tile grid, both empty.
+bool NavWorld::InitGrid(const NavGrid& grid, int maxTiles, int maxPolys, std::string& reason) {
     dtTileCacheParams tcp{};
     tcp.orig[0] = grid.bmin.x;
     tcp.orig[1] = grid.bmin.y;
     tcp.orig[2] = grid.bmin.z;
-    tcp.cs = settings.cellSize;
-    tcp.ch = settings.cellHeight;
-    tcp.width = settings.tileSize;
-    tcp.height = settings.tileSize;
-    tcp.walkableHeight = settings.agentHeight;
-    tcp.walkableRadius = settings.agentRadius;
-    tcp.walkableClimb = settings.maxClimb;
+    tcp.cs = settings_.cellSize;
+    tcp.ch = settings_.cellHeight;
+    tcp.width = settings_.tileSize;
+    tcp.height = settings_.tileSize;
+    tcp.walkableHeight = settings_.agentHeight;
+    tcp.walkableRadius = settings_.agentRadius;
+    tcp.walkableClimb = settings_.maxClimb;
     tcp.maxSimplificationError = 1.3f;
     tcp.maxTiles = maxTiles;
-    tcp.maxObstacles = settings.maxObstacles;
+    tcp.maxObstacles = settings_.maxObstacles;
 
     dtNavMeshParams nmp{};
     std::memcpy(nmp.orig, tcp.orig, sizeof nmp.orig);
     nmp.tileWidth = grid.tileWorld;
     nmp.tileHeight = grid.tileWorld;
     nmp.maxTiles = maxTiles;
-    nmp.maxPolys = 1 << polyBits;
+    nmp.maxPolys = maxPolys;
 
     mesh_ = dtAllocNavMesh();
     cache_ = dtAllocTileCache();
@@ -128,7 +145,12 @@ bool NavWorld::Load(const NavGrid& grid, const NavMeshSettings& settings,
         reason = "Detour refused the tile grid";
         return false;
     }
-    std::vector<dtCompressedTileRef> refs;
+    return true;
+}
+
+// Every compressed layer into the tile cache, which then owns its copy.
+bool NavWorld::AddLayers(const std::vector<std::vector<uint8_t>>& layers,
+                         std::vector<dtCompressedTileRef>& refs, std::string& reason) {
     refs.reserve(layers.size());
     for (const auto& layer : layers) {
         auto* data = static_cast<unsigned char*>(dtAlloc(layer.size(), DT_ALLOC_PERM));
@@ -147,12 +169,13 @@ bool NavWorld::Load(const NavGrid& grid, const NavMeshSettings& settings,
         }
         refs.push_back(ref);
     }
-    if (tiles && tiles->size() != layers.size()) {
-        reason = fmt::format("{} tiles for {} layers", tiles->size(), layers.size());
-        return false;
-    }
-    for (size_t i = 0; tiles && i < tiles->size(); ++i) {
-        const std::vector<uint8_t>& tile = (*tiles)[i];
+    return true;
+}
+
+// Navmesh tiles built from the same layers on an earlier run (empty ones are skipped).
+bool NavWorld::AddTiles(const std::vector<std::vector<uint8_t>>& tiles, std::string& reason) {
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const std::vector<uint8_t>& tile = tiles[i];
         if (tile.empty()) continue;
         auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
         if (!data) {
@@ -168,8 +191,12 @@ bool NavWorld::Load(const NavGrid& grid, const NavMeshSettings& settings,
             return false;
         }
     }
-    for (size_t i = 0; !tiles && i < refs.size(); ++i) {
-        const dtCompressedTileRef ref = refs[i];
+    return true;
+}
+
+// Navmesh tiles made from the cached layers, one per layer.
+bool NavWorld::BuildTiles(const std::vector<dtCompressedTileRef>& refs, std::string& reason) {
+    for (const dtCompressedTileRef ref : refs) {
         const dtStatus st = cache_->buildNavMeshTile(ref, mesh_);
         if (dtStatusFailed(st)) {
             const dtCompressedTile* t = cache_->getTileByRef(ref);
@@ -178,20 +205,30 @@ bool NavWorld::Load(const NavGrid& grid, const NavMeshSettings& settings,
             return false;
         }
     }
+    return true;
+}
+
+// A tile holding more polygons than a reference can name would make refs alias.
+bool NavWorld::CheckPolyCounts(int maxPolys, std::string& reason) const {
     for (int i = 0; i < mesh_->getMaxTiles(); ++i) {
         const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(i);
-        if (tile && tile->header && tile->header->polyCount > nmp.maxPolys) {
+        if (tile && tile->header && tile->header->polyCount > maxPolys) {
             reason = fmt::format("a tile has {} polygons, more than {}", tile->header->polyCount,
-                                 nmp.maxPolys);
+                                 maxPolys);
             return false;
         }
     }
+    return true;
+}
+
+// The path query, the crowd with its avoidance presets, and the walkable filter.
+bool NavWorld::InitQueries(std::string& reason) {
     if (dtStatusFailed(query_->init(mesh_, kQueryNodes))) {
         reason = "Detour could not make a query object";
         return false;
     }
-    crowdMaxRadius_ = std::max(1.0f, settings.agentRadius * 2.0f);
-    if (!crowd_->init(settings.maxAgents, crowdMaxRadius_, mesh_)) {
+    crowdMaxRadius_ = std::max(1.0f, settings_.agentRadius * 2.0f);
+    if (!crowd_->init(settings_.maxAgents, crowdMaxRadius_, mesh_)) {
         reason = "Detour could not make the crowd";
         return false;
     }

@@ -70,6 +70,15 @@ class NavWorld {
     bool tilesPending() const { return tilesPending_; }
 
   private:
+    // The steps of Load, in order; each fills reason when it fails.
+    bool InitGrid(const NavGrid& grid, int maxTiles, int maxPolys, std::string& reason);
+    bool AddLayers(const std::vector<std::vector<uint8_t>>& layers,
+                   std::vector<dtCompressedTileRef>& refs, std::string& reason);
+    bool AddTiles(const std::vector<std::vector<uint8_t>>& tiles, std::string& reason);
+    bool BuildTiles(const std::vector<dtCompressedTileRef>& refs, std::string& reason);
+    bool CheckPolyCounts(int maxPolys, std::string& reason) const;
+    bool InitQueries(std::string& reason);
+
     struct MeshProcess : dtTileCacheMeshProcess {
         void process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
                      unsigned short* polyFlags) override;
