@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../FrameBlocks.h"
+#include "../ReferenceScene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
@@ -34,10 +35,6 @@
 namespace {
 using bench::BlockTimes;
 constexpr int kPreset = 1;
-constexpr int kBoxes = 1000;
-constexpr int kSmokeSystems = 5;
-constexpr int kSmokeParticles = 1000;  // each
-constexpr int kGroundDecals = 200;
 constexpr int kLiveMarks = 500;
 constexpr int kTracersPerFrame = 20;
 constexpr int kWarmFrames = 30;  // particle systems fill up to what the preset allows
@@ -45,52 +42,7 @@ constexpr int kFrames = 40;      // measured per block, each drawn to the end
 constexpr int kBlocks = 9;       // with and without, in turn
 
 void Surroundings(Scene& s) {
-    RenderSettings::fog = true;
-    RenderSettings::fogStartDistance = 40;
-    RenderSettings::fogEndDistance = 160;
-    GameObject& cam = s.CreateGameObject("Main Camera");
-    cam.SetTag("MainCamera");
-    cam.transform().SetPosition({0, 6, -18});
-    cam.transform().LookAt({0, 0, 20});
-    cam.AddComponent<Camera>().farClipPlane = 400;
-    GameObject& sun = s.CreateGameObject("Sun");
-    sun.transform().SetEulerAngles({45, 30, 0});
-    sun.AddComponent<Light>();
-
-    GameObject& ground = s.CreateGameObject("Ground");
-    ground.AddComponent<MeshRenderer>(
-        Mesh::Plane(200, 200, 1),
-        std::make_shared<Material>("Ground", glm::vec4(0.45f, 0.5f, 0.4f, 1)));
-    std::vector<std::shared_ptr<Material>> paints;
-    for (const glm::vec4& c : {glm::vec4(0.7f, 0.3f, 0.2f, 1), glm::vec4(0.3f, 0.5f, 0.8f, 1),
-                               glm::vec4(0.8f, 0.7f, 0.3f, 1), glm::vec4(0.5f, 0.5f, 0.5f, 1)})
-        paints.push_back(std::make_shared<Material>("Crate", c));
-    const auto box = Mesh::Box();
-    for (int i = 0; i < kBoxes; ++i) {
-        GameObject& go = s.CreateGameObject("Box");
-        go.transform().SetPosition(
-            {(i % 40 - 19.5f) * 2.5f, 0.5f + (i % 3) * 0.25f, i / 40 * 3.0f});
-        go.transform().SetEulerAngles({0, static_cast<float>(i * 37 % 90), 0});
-        go.AddComponent<MeshRenderer>(box, paints[static_cast<size_t>(i % 4)]);
-    }
-    for (int p = 0; p < kSmokeSystems; ++p) {
-        GameObject& go = s.CreateGameObject("Smoke");
-        go.transform().SetPosition({(p - 2) * 6.0f, 0.5f, 6.0f + p * 3});
-        go.transform().SetEulerAngles({-90, 0, 0});
-        ParticleSystem& ps = go.AddComponent<ParticleSystem>();
-        ps.maxParticles = kSmokeParticles;
-        ps.startLifetime = 2.0f;
-        ps.emissionRate = kSmokeParticles / ps.startLifetime;
-        ps.startSpeed = 2.0f;
-        ps.startSize = 0.25f;
-        ps.shapeAngle = 35;
-        ps.colorOverLifetime = {{0, {1, 0.9f, 0.6f, 0.9f}}, {1, {0.4f, 0.4f, 0.4f, 0}}};
-    }
-    const auto hole = std::make_shared<Material>("Bullet Hole", glm::vec4(0.05f, 0.05f, 0.05f, 1));
-    for (int d = 0; d < kGroundDecals; ++d) {
-        const glm::vec3 at{(d % 20 - 9.5f) * 1.2f, 0.0f, d / 20 * 1.5f - 4};
-        Decal::Place(ground.transform(), at, {0, 1, 0}, 0.3f, hole, d * 7.0f).visibleSeconds = 1e9f;
-    }
+    bench::ReferenceScene(s);
 
     // A wall in view; the marks go on a panel just in front of it, which the blocks without
     // the effects switch off (and its marks with it).

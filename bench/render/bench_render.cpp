@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../FrameBlocks.h"
+#include "../ReferenceScene.h"
 #include "engine/core/Maths.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Decal.h"
@@ -32,60 +33,11 @@
 
 namespace {
 using bench::BlockTimes;
-constexpr int kBoxes = 1000;
-constexpr int kParticleSystems = 5;
-constexpr int kParticlesEach = 1000;
-constexpr int kDecals = 200;
 constexpr int kBlockFrames = 60;  // frames drawn back to back in one timed block
 constexpr int kPairs = 5;         // blocks per preset, presets in turn
 
 void Build(Scene& s) {
-    RenderSettings::fog = true;
-    RenderSettings::fogStartDistance = 40;
-    RenderSettings::fogEndDistance = 160;
-    GameObject& cam = s.CreateGameObject("Main Camera");
-    cam.SetTag("MainCamera");
-    cam.transform().SetPosition({0, 6, -18});
-    cam.transform().LookAt({0, 0, 20});
-    cam.AddComponent<Camera>().farClipPlane = 400;
-    s.CreateGameObject("Sun").transform().SetEulerAngles({45, 30, 0});
-    s.Find("Sun")->AddComponent<Light>();
-
-    GameObject& ground = s.CreateGameObject("Ground");
-    ground.AddComponent<MeshRenderer>(
-        Mesh::Plane(200, 200, 1),
-        std::make_shared<Material>("Ground", glm::vec4(0.45f, 0.5f, 0.4f, 1)));
-    const glm::vec4 colours[4] = {
-        {0.7f, 0.3f, 0.2f, 1}, {0.3f, 0.5f, 0.8f, 1}, {0.8f, 0.7f, 0.3f, 1}, {0.5f, 0.5f, 0.5f, 1}};
-    std::vector<std::shared_ptr<Material>> materials;
-    for (const glm::vec4& c : colours) materials.push_back(std::make_shared<Material>("Crate", c));
-    auto box = Mesh::Box();
-    for (int i = 0; i < kBoxes; ++i) {
-        GameObject& go = s.CreateGameObject("Box");
-        const int x = i % 40, z = i / 40;
-        go.transform().SetPosition({(x - 19.5f) * 2.5f, 0.5f + (i % 3) * 0.25f, z * 3.0f});
-        go.transform().SetEulerAngles({0, static_cast<float>(i * 37 % 90), 0});
-        go.AddComponent<MeshRenderer>(box, materials[i % 4]);
-    }
-    for (int p = 0; p < kParticleSystems; ++p) {
-        GameObject& go = s.CreateGameObject("Smoke");
-        go.transform().SetPosition({(p - 2) * 6.0f, 0.5f, 6.0f + p * 3});
-        go.transform().SetEulerAngles({-90, 0, 0});
-        ParticleSystem& ps = go.AddComponent<ParticleSystem>();
-        ps.maxParticles = kParticlesEach;
-        ps.startLifetime = 2.0f;
-        ps.emissionRate = kParticlesEach / ps.startLifetime;
-        ps.startSpeed = 2.0f;
-        ps.startSize = 0.25f;
-        ps.shapeAngle = 35;
-        ps.colorOverLifetime = {{0, {1, 0.9f, 0.6f, 0.9f}}, {1, {0.4f, 0.4f, 0.4f, 0}}};
-    }
-    auto mark = std::make_shared<Material>("Bullet Hole", glm::vec4(0.05f, 0.05f, 0.05f, 1));
-    for (int d = 0; d < kDecals; ++d) {
-        const glm::vec3 at{(d % 20 - 9.5f) * 1.2f, 0.0f, (d / 20) * 1.5f - 4};
-        Decal& decal = Decal::Place(ground.transform(), at, {0, 1, 0}, 0.3f, mark, d * 7.0f);
-        decal.visibleSeconds = 1e9f;
-    }
+    bench::ReferenceScene(s);
 }
 
 // Fills the particle systems up to what this preset allows.
