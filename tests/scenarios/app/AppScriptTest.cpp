@@ -1,31 +1,18 @@
 // Drives the real breachline executable headless through console scripts.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "support/RunCommand.h"
+
 namespace {
-struct Outcome {
-    int status;
-    std::string out;
-};
+using Outcome = CommandOutcome;
 
 Outcome Breachline(const std::string& args, const char* stderrTo = "/dev/null") {
-    std::string cmd = std::string(BREACHLINE_EXE) + " " + args + " 2>" + stderrTo;
-    Outcome r{-1, {}};
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return RunCommand(std::string(BREACHLINE_EXE) + " " + args + " 2>" + stderrTo);
 }
 
 class AppScriptTest : public ::testing::Test {
@@ -137,12 +124,8 @@ TEST_F(AppScriptTest, a_replay_reaches_the_recorded_state_and_a_cut_file_is_refu
 
     std::filesystem::resize_file(tape, std::filesystem::file_size(tape) - 20);
     const std::string cmd = std::string(BREACHLINE_EXE) + " --headless --replay " + tape + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    std::array<char, 512> buf{};
-    for (size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) out.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(raw), 2);
-    EXPECT_NE(out.find("--replay " + tape + ": damaged or cut short"), std::string::npos) << out;
+    const Outcome r = RunCommand(cmd);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("--replay " + tape + ": damaged or cut short"), std::string::npos)
+        << r.out;
 }

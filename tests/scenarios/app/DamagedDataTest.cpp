@@ -3,10 +3,7 @@
 // reason, nothing crashes, and the mission is still won. Each way of damage is one run with
 // every file of the table damaged that way at once.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RunCommand.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -135,13 +133,10 @@ GameRun Play(const std::filesystem::path& content, const std::filesystem::path& 
         R"(waituntil mission.state != playing 60; )"
         R"(get mission.state; quit" 2>)" +
         err.string();
+    const CommandOutcome run = RunCommand(cmd);
     GameRun r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    for (size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) r.out.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.status = run.status;
+    r.out = run.out;
     r.log = ReadText(err);
     return r;
 }

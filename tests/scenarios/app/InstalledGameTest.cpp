@@ -1,29 +1,18 @@
 // The installed tree (cmake --install) runs from anywhere and finds its own content.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
-namespace {
-struct Outcome {
-    int status;
-    std::string out;  // standard output and error
-};
+#include "support/RunCommand.h"
 
+namespace {
+using Outcome = CommandOutcome;
+
+// Standard output and error together.
 Outcome Shell(const std::string& cmd) {
-    Outcome r{-1, {}};
-    FILE* pipe = popen((cmd + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return RunCommand(cmd + " 2>&1");
 }
 
 class InstalledGameTest : public ::testing::Test {

@@ -2,29 +2,17 @@
 // off, at seed 1 with a fixed step of 1/60 s, within 10 game minutes; and a recording of a bot
 // run replays to the same state.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "support/RunCommand.h"
+
 namespace {
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
+using Outcome = CommandOutcome;
 
 Outcome Breachline(const std::string& args) {
-    const std::string cmd = std::string(BREACHLINE_EXE) + " " + args + " 2>/dev/null";
-    Outcome r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    for (size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) r.out.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return RunCommand(std::string(BREACHLINE_EXE) + " " + args + " 2>/dev/null");
 }
 
 std::string Value(const std::string& out, const std::string& name) {

@@ -2,30 +2,18 @@
 // beside this file) drives the breachline executable on level NN with the console's aim, input,
 // wait and expect, and the run must end with status 0 (every expect held).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "support/RunCommand.h"
+
 namespace {
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
+using Outcome = CommandOutcome;
 
 Outcome Breachline(const std::string& args) {
-    const std::string cmd = std::string(BREACHLINE_EXE) + " " + args + " 2>&1";
-    Outcome r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return RunCommand(std::string(BREACHLINE_EXE) + " " + args + " 2>&1");
 }
 
 // The lines a failing run printed about its goals: enough to see how far it got.
