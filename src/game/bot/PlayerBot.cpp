@@ -9,6 +9,7 @@
 #include "engine/core/Maths.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
@@ -19,15 +20,22 @@
 #include "game/combat/weapons/PlayerWeapons.h"
 #include "game/combat/weapons/WeaponBehavior.h"
 #include "game/mission/GamePlay.h"
+#include "game/mission/WaterLevelFail.h"
 #include "game/state/GlobalConstant.h"
 
 namespace {
-constexpr int kBotPointer = -300;         // the bot's finger on the screen buttons
-constexpr float kAimErrorHold = 0.6f;     // s an aim error is kept before a new one is drawn
-constexpr float kAimErrorMetres = 0.45f;  // m of aim error at accuracy 0
-constexpr float kBlastClearance = 22.0f;  // m from a planted charge before waiting for it
-constexpr float kHeardFor = 4.0f;         // s a heard shot stays worth turning to
-constexpr float kHeadAimCare = 0.4f;      // share of the aim error left when aiming at a head
+constexpr int kBotPointer = -300;          // the bot's finger on the screen buttons
+constexpr float kAimErrorHold = 0.6f;      // s an aim error is kept before a new one is drawn
+constexpr float kAimErrorMetres = 0.45f;   // m of aim error at accuracy 0
+constexpr float kBlastClearance = 22.0f;   // m from a planted charge before waiting for it
+constexpr float kBlastWait = 25.0f;        // s after planting it waits for the blast at most
+constexpr float kPlantAfterQuiet = 3.0f;   // s with no soldier seen or heard before planting
+constexpr float kPlantWaitAtMost = 15.0f;  // s at a point waiting for that quiet, then it plants
+constexpr float kHoldQuiet = 5.0f;     // s with no soldier seen or heard before a hurt bot moves on
+constexpr float kHoldAtMost = 60.0f;   // s it holds cover at most, then goes on regardless
+constexpr float kCoverKeptFor = 1.0f;  // s a cover picked is kept before looking again
+constexpr float kHeardFor = 4.0f;      // s a heard shot stays worth turning to
+constexpr float kHeadAimCare = 0.4f;   // share of the aim error left when aiming at a head
 constexpr float kChestHalfWidth = 0.22f;  // m: the aim is good within this of the chest's middle
 constexpr float kHeadHalfWidth = 0.1f;    // m, the same for the head
 
@@ -52,6 +60,12 @@ void PlayerBot::Start() {
     lastKits_ = mission_ ? mission_->HealthKit : 0;
     lastPlace_ = start_ = Feet();
     lastPlaceAt_ = Now();
+    // The river and pools that end the mission, as a player sees their surfaces.
+    std::vector<WaterLevelFail*> water;
+    scene().FindObjectsOfType(water);
+    for (const WaterLevelFail* w : water)
+        if (const Collider* shape = w->GetComponent<Collider>())
+            water_.emplace_back(shape->bounds().min(), shape->bounds().max());
     BuildExploreGrid();
 }
 
@@ -112,14 +126,11 @@ void PlayerBot::LateUpdate() {
     const Intent before = intent_;
     intent_ = Intent{};
     intent_.reload = false;
-    if (GlobalConstant::isGameOver || GlobalConstant::isSuccess ||
-        (mission_ && mission_->isRunSuccess)) {
-        // The mission is decided: hands off.
+    if (GlobalConstant::isGameOver || GlobalConstant::isSuccess) {
+        // The mission is decided: hands off. Not yet when the goals are met: until the win's
+        // panel shows, a death still loses the mission, so the bot goes on defending itself.
         if (!done_) activity_ = GlobalConstant::isGameOver ? "lost" : "won";
         done_ = true;
-        // Until the win's panel shows, a video offer (the last grenade thrown with the last
-        // kill) can still freeze the game: declining it is the one press left.
-        if (!GlobalConstant::isGameOver && !GlobalConstant::isSuccess) Offers();
         return;
     }
     CountStats();
@@ -133,6 +144,7 @@ void PlayerBot::LateUpdate() {
     if (OutOfRounds() && FetchRounds(true)) return;
     if (Seen* target = NearestVisible()) {
         lastThreatAt_ = Now();
+        lastThreatPlace_ = target->chest;
         Fight(*target, dt);
         return;
     }
@@ -258,6 +270,16 @@ void PlayerBot::Fight(Seen& target, float dt) {
         glm::degrees(
             std::acos(std::clamp(glm::dot(look_->transform().forward(), to), -1.0f, 1.0f))),
         look_->rotationX, look_->rotationY);
+    if (BlastPending()) {
+        // Never closer to a charge about to go off: the fight is had from the way out.
+        glm::vec3 away = Feet() - plantedPoint_;
+        away.y = 0;
+        if (glm::length(away) < kBlastClearance && blastEscape_)
+            WalkTo(*blastEscape_, 2.0f);
+        else
+            corners_.clear();
+        return;
+    }
     if (player_->hitPoints < tuning.retreatHealth && !(mission_ && mission_->HealthKit > 0)) {
         if (auto cover = CoverFrom(target.chest)) {
             activity_ = "falling back";
@@ -281,16 +303,40 @@ bool PlayerBot::Demolition() {
         chargesBefore_ = GlobalConstant::totalc4exploded;
         plantedAt_ = -100;
     }
-    // Planted: walk away from the blast and wait for it.
-    if (plantedAt_ > 0 && Now() - plantedAt_ < 25.0f) {
+    const bool heard = HeardLately(kHeardFor);
+    // Planted: walk away from the blast and wait for it, facing any shot heard (a soldier
+    // coming round the corner); with none, watching the way back to the charge, where they come.
+    if (BlastPending()) {
         activity_ = "clear of the blast";
         glm::vec3 away = Feet() - plantedPoint_;
         away.y = 0;
-        if (glm::length(away) < kBlastClearance && blastEscape_) WalkTo(*blastEscape_, 2.0f);
+        const bool walking = glm::length(away) < kBlastClearance && blastEscape_;
+        if (walking) WalkTo(*blastEscape_, 2.0f);
+        if (heard) {
+            TurnToward(*heard_, dt);
+        } else if (!walking) {
+            TurnToward(plantedPoint_ + glm::vec3(0, Eye().y - Feet().y, 0), dt);
+        }
         return true;
     }
+    if (HoldCover()) return true;
     if (Shown(mission_->c4ReadyBtn)) {
+        // Planting takes both hands for a few seconds: not with a soldier about. It waits at
+        // the point, turned to the last shot heard or looking round, for a quiet moment.
+        if (atPointSince_ < 0) atPointSince_ = Now();
+        const bool quiet =
+            Now() - lastThreatAt_ >= kPlantAfterQuiet && !HeardLately(kPlantAfterQuiet);
+        if (!quiet && Now() - atPointSince_ < kPlantWaitAtMost) {
+            activity_ = "waiting to plant";
+            if (heard)
+                TurnToward(*heard_, dt);
+            else
+                intent_.look.x =
+                    tuning.turnRate * 0.3f * dt / std::max(0.01f, look_->sensitivityAmt);
+            return true;
+        }
         activity_ = "planting";
+        atPointSince_ = -100;
         intent_.click = "btnC4Ready";
         plantedAt_ = Now();
         plantedPoint_ = Feet();
@@ -310,10 +356,42 @@ bool PlayerBot::Demolition() {
     }
     if (!best) return false;
     activity_ = "going to the demolition point";
+    atPointSince_ = -100;
     const glm::vec3 goal = best->transform().position();
     WalkTo(goal, 0.5f);
+    // Under fire it walks on facing the shots, so the soldier is in view the moment he shows.
     glm::vec3 ahead = corner_ < corners_.size() ? corners_[corner_] : goal;
     ahead.y = Eye().y;
-    TurnToward(ahead, dt);
+    TurnToward(heard ? *heard_ : ahead, dt);
     return true;
+}
+
+bool PlayerBot::HoldCover() {
+    const bool hurt = player_->hitPoints < tuning.healthKitHealth && mission_->HealthKit <= 0;
+    const bool heard = HeardLately(kHoldQuiet);
+    const bool threat = heard || Now() - lastThreatAt_ < kHoldQuiet;
+    if (!hurt || !threat) {
+        holdingSince_ = -100;
+        return false;
+    }
+    if (holdingSince_ < 0) holdingSince_ = Now();
+    if (Now() - holdingSince_ > kHoldAtMost) return false;
+    activity_ = "holding cover";
+    const glm::vec3 from = heard && heardAt_ > lastThreatAt_ ? *heard_ : lastThreatPlace_;
+    if (Now() - holdCoverAt_ > kCoverKeptFor) {
+        holdCover_ = CoverFrom(from);
+        holdCoverAt_ = Now();
+    }
+    if (holdCover_) WalkTo(*holdCover_, 0.8f);
+    // Facing where the soldier was, ready for him to come round.
+    TurnToward(from, Time::deltaTime);
+    return true;
+}
+
+bool PlayerBot::BlastPending() const {
+    return plantedAt_ > 0 && Now() - plantedAt_ < kBlastWait;
+}
+
+bool PlayerBot::HeardLately(float seconds) const {
+    return heard_ && Now() - heardAt_ < seconds;
 }

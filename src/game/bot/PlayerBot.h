@@ -52,6 +52,10 @@ class PlayerBot : public Component {
     const BotStats& stats() const { return stats_; }
     const std::string& activity() const { return activity_; }  // what it is doing, for people
     const std::string& aim() const { return aim_; }  // the target and how far off the aim is
+    // Whether a jump from `feet` toward `dir` (level, unit) would come down on ground it can
+    // walk: on the navmesh, not over a parapet or a ledge, and not in deep water it has seen.
+    // Held up while walking, it jumps only then.
+    bool LandsOnGround(const glm::vec3& feet, const glm::vec3& dir) const;
 
   private:
     struct Intent {            // what the bot wants pressed next frame
@@ -99,6 +103,12 @@ class PlayerBot : public Component {
     bool Aimed(const glm::vec3& point, float halfWidth) const;
     void Fight(Seen& target, float dt);
     bool Demolition();
+    // A charge it planted has not gone off yet.
+    bool BlastPending() const;
+    // A shot heard recently enough to turn to.
+    bool HeardLately(float seconds) const;
+    // Hurt with no kit left and soldiers about: it holds cover instead of working a charge.
+    bool HoldCover();
     bool Offers();
     void Housekeeping();
     void CountStats();
@@ -123,7 +133,8 @@ class PlayerBot : public Component {
     float stoopingSince_ = -100;
     std::optional<glm::vec3> heard_;  // where the last shot at us came from
     float heardAt_ = -100;
-    float lastThreatAt_ = -100;  // game time a soldier was last in sight or heard
+    float lastThreatAt_ = -100;        // game time a soldier was last in sight or heard
+    glm::vec3 lastThreatPlace_{0.0f};  // where the last soldier in sight stood
     // Route.
     std::vector<glm::vec3> corners_;
     size_t corner_ = 0;
@@ -132,7 +143,8 @@ class PlayerBot : public Component {
     std::vector<glm::vec3> explore_;
     std::vector<bool> explored_;
     int exploreTarget_ = -1;
-    glm::vec3 start_{0.0f};  // where the mission began
+    glm::vec3 start_{0.0f};                               // where the mission began
+    std::vector<std::pair<glm::vec3, glm::vec3>> water_;  // deep water it sees: box min, max
     glm::vec3 lastPlace_{0.0f};
     float lastPlaceAt_ = 0;
     // Aim.
@@ -143,6 +155,10 @@ class PlayerBot : public Component {
     glm::vec3 plantedPoint_{0.0f};
     std::optional<glm::vec3> blastEscape_;
     int chargesBefore_ = 0;
+    float atPointSince_ = -100;  // game time it stood at a demolition point, waiting to plant
+    float holdingSince_ = -100;  // game time it began holding cover, hurt, before a charge
+    std::optional<glm::vec3> holdCover_;
+    float holdCoverAt_ = -100;  // game time that cover was picked
     // Stats bookkeeping.
     BotStats stats_;
     float lastHitPoints_ = 0;

@@ -25,6 +25,8 @@ constexpr size_t kMaxCorners = 48;        // a route with detours round mines st
 constexpr float kStuckSeconds = 2.0f;     // s without moving half a metre while walking
 constexpr float kSameFloor = 2.2f;        // m of height within which a goal is on this floor
 constexpr float kGoalOnMesh = 3.0f;       // m: a goal off the navmesh is moved onto it within this
+constexpr float kJumpReach = 1.5f;        // m ahead a jump over what holds it up comes down
+constexpr float kLandingSearch = 0.8f;    // m: navmesh this near the landing point is ground
 
 float PathLength(const glm::vec3& from, const std::vector<glm::vec3>& corners) {
     float length = 0;
@@ -194,16 +196,30 @@ void PlayerBot::FollowCorners() {
     right.y = 0;
     intent_.move =
         glm::vec2(glm::dot(to, Vec3::Normalized(right)), glm::dot(to, Vec3::Normalized(forward)));
-    // Held up (a low wall, a partner, a prop): jump, then plan again.
+    // Held up (a low wall, a partner, a prop): jump, then plan again. Not over a parapet with
+    // water or no ground beyond it.
     if (glm::length(feet - lastPlace_) > 0.5f) {
         lastPlace_ = feet;
         lastPlaceAt_ = Now();
     } else if (Now() - lastPlaceAt_ > kStuckSeconds) {
-        intent_.jump = true;
+        intent_.jump = LandsOnGround(feet, to);
         routeAt_ = -100;
         lastPlaceAt_ = Now();
         if (exploreTarget_ >= 0) explored_[static_cast<size_t>(exploreTarget_)] = true;
     }
+}
+
+bool PlayerBot::LandsOnGround(const glm::vec3& feet, const glm::vec3& dir) const {
+    const NavMesh* mesh = NavMesh::Of(scene());
+    if (!mesh) return true;
+    NavMeshHit hit;
+    if (!mesh->SamplePosition(feet + dir * kJumpReach, kLandingSearch, hit)) return false;
+    // Ground under the surface (a riverbed, a pool's floor) is no place to land either.
+    const glm::vec3 at = hit.position + glm::vec3(0, 0.1f, 0);
+    return std::none_of(water_.begin(), water_.end(), [&](const auto& box) {
+        return glm::all(glm::greaterThanEqual(at, box.first)) &&
+               glm::all(glm::lessThanEqual(at, box.second));
+    });
 }
 
 std::optional<glm::vec3> PlayerBot::BlastEscape(const glm::vec3& charge, float distance) const {
