@@ -1,6 +1,7 @@
 #include "engine/render/GlMeshPass.h"
 
 #include <cstddef>
+#include <string>
 
 #include "engine/render/GlShaderSources.h"
 #include "engine/render/RenderSettings.h"
@@ -9,9 +10,24 @@ GlMeshPass::~GlMeshPass() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
+bool GlMeshPass::ColourPrograms::Build(const char* name, const char* vertexSource,
+                                       const char* fragmentSource) {
+    const std::string plainName = std::string(name) + ", no picture";
+    if (!textured.Build(name, vertexSource, fragmentSource) ||
+        !plain.Build(plainName.c_str(), vertexSource,
+                     GlShaderSources::Untextured(fragmentSource).c_str()))
+        return false;
+    textured.Use();
+    textured.Set("uTexture", 0);
+    return true;
+}
+
 bool GlMeshPass::Init() {
     using namespace GlShaderSources;
     if (!lit_.Build("lit", kLitVertex, kLitFragment)) return false;
+    lit_.textured.Set("uShadowMap", 1);
+    lit_.plain.Use();
+    lit_.plain.Set("uShadowMap", 1);
     if (!litVertex_.Build("lit per vertex", kLitVertexPerVertex, kLitFragmentPerVertex))
         return false;
     if (!litFogPixel_.Build("lit per vertex, fog per pixel", kLitVertexPerVertex,
@@ -19,13 +35,6 @@ bool GlMeshPass::Init() {
         return false;
     if (!depth_.Build("depth", kDepthVertex, kDepthFragment)) return false;
     glGenBuffers(1, &instanceBuffer_);
-    lit_.Use();
-    lit_.Set("uTexture", 0);
-    lit_.Set("uShadowMap", 1);
-    litVertex_.Use();
-    litVertex_.Set("uTexture", 0);
-    litFogPixel_.Use();
-    litFogPixel_.Set("uTexture", 0);
     return true;
 }
 
@@ -73,22 +82,33 @@ void GlMeshPass::BindInstances(uint32_t first) {
 
 void GlMeshPass::SetViewUniforms(const LitView& v) {
     colour_ = v.perPixel || v.shadows ? &lit_ : v.fogPerPixel ? &litFogPixel_ : &litVertex_;
-    GlShader& p = *colour_;
-    p.Use();
-    p.Set("uViewProj", v.viewProj);
-    p.Set("uCameraPosition", v.eye);
-    p.Set("uSunDirection", v.sunDirection);
-    p.Set("uSunColor", v.sunColor);
-    p.Set("uAmbient", RenderSettings::ambientLight);
     const float span = v.fogEnd - v.fogStart;
-    p.Set("uFog", glm::vec3(v.fogStart, span > 1e-4f ? 1.0f / span : 1e4f, v.fog ? 1.0f : 0.0f));
-    p.Set("uFogColor", RenderSettings::fogColor);
+    for (GlShader* p : {&colour_->textured, &colour_->plain}) {
+        p->Use();
+        p->Set("uViewProj", v.viewProj);
+        p->Set("uCameraPosition", v.eye);
+        p->Set("uSunDirection", v.sunDirection);
+        p->Set("uSunColor", v.sunColor);
+        p->Set("uAmbient", RenderSettings::ambientLight);
+        p->Set("uFog",
+               glm::vec3(v.fogStart, span > 1e-4f ? 1.0f / span : 1e4f, v.fog ? 1.0f : 0.0f));
+        p->Set("uFogColor", RenderSettings::fogColor);
+        if (colour_ != &lit_) continue;
+        p->Set("uShadows", v.shadows ? 1 : 0);
+        p->Set("uShadowMatrix", v.shadowMatrix);
+    }
+    using_ = &colour_->plain;
     if (colour_ != &lit_) return;
-    p.Set("uShadows", v.shadows ? 1 : 0);
-    p.Set("uShadowMatrix", v.shadowMatrix);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, v.shadows ? v.shadowTexture : 0);
     glActiveTexture(GL_TEXTURE0);
+}
+
+void GlMeshPass::UseFor(const Material& material) {
+    GlShader* p = material.mainTexture() ? &colour_->textured : &colour_->plain;
+    if (p == using_) return;
+    p->Use();
+    using_ = p;
 }
 
 void GlMeshPass::DrawBatches(const DrawList& list, const std::vector<DrawBatch>& batches,
@@ -105,10 +125,11 @@ void GlMeshPass::DrawBatches(const DrawList& list, const std::vector<DrawBatch>&
         if (!gm) continue;
         BindInstances(merged ? identityInstance_ : b.firstInstance);
         const Material& m = *b.material;
-        colour_->Set("uLit", m.unlit() ? 0 : 1);
-        colour_->Set("uEmission", glm::vec3(m.GetVector("_EmissionColor")));
-        colour_->Set("uWave", m.GetVector("_WaveAndDistance"));
-        glBindTexture(GL_TEXTURE_2D, textures.Of(m.mainTexture()));
+        UseFor(m);
+        using_->Set("uLit", m.unlit() ? 0 : 1);
+        using_->Set("uEmission", glm::vec3(m.GetVector("_EmissionColor")));
+        using_->Set("uWave", m.GetVector("_WaveAndDistance"));
+        if (m.mainTexture()) glBindTexture(GL_TEXTURE_2D, textures.Of(m.mainTexture()));
         if (m.depthBias() != 0.0f) {
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(m.depthBias(), m.depthBias());

@@ -51,10 +51,19 @@ class GlMeshPass {
                      GlMeshCache& meshes, GlTextures& textures, RenderStats& stats,
                      bool mergeSmall);
 
-    GlShader lit_;              // light and fog per pixel, with the sun's shadow
-    GlShader litVertex_;        // light and fog per vertex, no shadow
-    GlShader litFogPixel_;      // light per vertex, fog per pixel, no shadow
-    GlShader* colour_ = &lit_;  // the one the current view draws with
+    // Each colour program twice: for materials with a picture, and without one (no texture
+    // fetch at every pixel).
+    struct ColourPrograms {
+        GlShader textured, plain;
+        bool Build(const char* name, const char* vertexSource, const char* fragmentSource);
+    };
+    void UseFor(const Material& material);
+
+    ColourPrograms lit_;              // light and fog per pixel, with the sun's shadow
+    ColourPrograms litVertex_;        // light and fog per vertex, no shadow
+    ColourPrograms litFogPixel_;      // light per vertex, fog per pixel, no shadow
+    ColourPrograms* colour_ = &lit_;  // the pair the current view draws with
+    GlShader* using_ = nullptr;       // the one of the pair in use
     GlShader depth_;
     GLuint instanceBuffer_ = 0;
     size_t capacity_ = 0;                 // instances the buffer holds

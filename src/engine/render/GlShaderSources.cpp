@@ -82,7 +82,11 @@ in vec3 vWorld;
 in vec4 vShadow;
 out vec4 oColor;
 void main() {
+#ifdef UNTEXTURED
+    vec4 albedo = vColor;
+#else
     vec4 albedo = texture(uTexture, vUv) * vColor;
+#endif
     vec3 c = albedo.rgb;
     if (uLit == 1) {
         float light = max(dot(normalize(vNormal), -uSunDirection), 0.0);
@@ -141,11 +145,18 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vLight;
 out vec4 oColor;
+vec4 Albedo() {
+#ifdef UNTEXTURED
+    return vColor;
+#else
+    return texture(uTexture, vUv) * vColor;
+#endif
+}
 )";
 
 constexpr auto kLitFragmentPerVertexText = Join(kPerVertexFragmentHead, R"(in float vFog;
 void main() {
-    vec4 albedo = texture(uTexture, vUv) * vColor;
+    vec4 albedo = Albedo();
     oColor = vec4(mix(albedo.rgb * vLight + uEmission, uFogColor, vFog), albedo.a);
 }
 )");
@@ -157,7 +168,7 @@ constexpr auto kLitFragmentFogPerPixelText =
 uniform highp vec3 uFog;
 in highp vec3 vWorld;
 void main() {
-    vec4 albedo = texture(uTexture, vUv) * vColor;
+    vec4 albedo = Albedo();
     float fog = uFog.z > 0.5
                     ? clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0)
                     : 0.0;
@@ -168,6 +179,14 @@ void main() {
 
 const char* const kLitFragmentPerVertex = kLitFragmentPerVertexText.data();
 const char* const kLitFragmentFogPerPixel = kLitFragmentFogPerPixelText.data();
+
+std::string Untextured(const char* fragmentSource) {
+    // Right after the #version line, which must come first.
+    std::string source(fragmentSource);
+    const size_t line = source.find('\n');
+    source.insert(line == std::string::npos ? source.size() : line + 1, "#define UNTEXTURED\n");
+    return source;
+}
 
 const char* const kDepthVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;

@@ -2,6 +2,8 @@
 // GLSL ES 3.00 sources of the built-in programs. Kept simple on purpose: one sun, ambient,
 // linear fog, one shadow tap with hardware comparison; they must run on phones and on a CPU
 // rasteriser.
+#include <string>
+
 namespace GlShaderSources {
 // Vertex attribute slots shared by the mesh programs.
 enum Attribute {
@@ -21,6 +23,10 @@ extern const char* const kLitVertexPerVertex;
 extern const char* const kLitFragmentPerVertex;
 // With kLitVertexPerVertex: the light per vertex, the fog per pixel (a fog that ends close by).
 extern const char* const kLitFragmentFogPerPixel;
+// A mesh fragment program for materials with no picture: the same source with the texture
+// fetch left out (a white texel times the colour is the colour, but a CPU rasteriser pays for
+// the fetch at every pixel).
+std::string Untextured(const char* fragmentSource);
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;  // the dome of GlSkyPass: the gradient per vertex
