@@ -17,7 +17,7 @@ constexpr float kRings[] = {-90.0f, -40.0f, -20.0f, -14.4775f, -10.0f, -6.0f, -3
                             0.0f,   0.25f,  0.5f,   1.0f,      2.0f,   3.5f,  6.0f,  10.0f, 15.0f,
                             22.0f,  30.0f,  40.0f,  52.0f,     65.0f,  77.0f, 90.0f};
 constexpr int kRingCount = sizeof kRings / sizeof kRings[0];
-constexpr int kSegments = 48;  // around the eye: 7.5° each
+constexpr int kSegments = GlSkyPass::kSegments;
 }  // namespace
 
 GlSkyPass::~GlSkyPass() {
@@ -39,15 +39,18 @@ bool GlSkyPass::Init() {
         }
     }
     // Both windings: the pass draws without face culling, so the eye may sit anywhere inside.
+    // One segment's column from the bottom to the top after another, so the columns in view
+    // are one or two runs of indices.
     std::vector<uint16_t> indices;
     const int row = kSegments + 1;
-    for (int r = 0; r + 1 < kRingCount; ++r)
-        for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < kSegments; ++s)
+        for (int r = 0; r + 1 < kRingCount; ++r) {
             const auto a = static_cast<uint16_t>(r * row + s), b = static_cast<uint16_t>(a + 1);
             const auto c = static_cast<uint16_t>(a + row), d = static_cast<uint16_t>(c + 1);
             indices.insert(indices.end(), {a, c, b, b, c, d});
         }
     indexCount_ = static_cast<GLsizei>(indices.size());
+    directions_ = directions;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
@@ -77,9 +80,52 @@ void GlSkyPass::Draw(const glm::mat4& viewProj, const glm::vec3& eye, RenderStat
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(vao_);
-    glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_SHORT, nullptr);
+    // Each run of neighbouring columns in view is one draw (a run through the first column is
+    // two).
+    const ColumnMask shown = ColumnsInView(viewProj);
+    constexpr GLsizei kColumnIndices = 6 * (kRingCount - 1);
+    for (int first = 0; first < kSegments;) {
+        if (!shown[first]) {
+            ++first;
+            continue;
+        }
+        int end = first;
+        while (end < kSegments && shown[end]) ++end;
+        glDrawElements(GL_TRIANGLES, (end - first) * kColumnIndices, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(first) * kColumnIndices *
+                                                     sizeof(uint16_t)));
+        ++stats.drawCalls;
+        stats.triangles += (end - first) * kColumnIndices / 3;
+        first = end;
+    }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    ++stats.drawCalls;
-    stats.triangles += indexCount_ / 3;
+}
+
+GlSkyPass::ColumnMask GlSkyPass::ColumnsInView(const glm::mat4& viewProj) const {
+    // The dome is drawn at the eye, so a direction's clip position is linear in it: the view's
+    // four side planes through the eye cut the dome into what shows and what cannot. A column
+    // whose every corner lies outside one plane lies wholly outside it.
+    const glm::mat4& m = viewProj;  // columns
+    const glm::vec3 row0(m[0][0], m[1][0], m[2][0]), row1(m[0][1], m[1][1], m[2][1]);
+    const glm::vec3 row3(m[0][3], m[1][3], m[2][3]);
+    const glm::vec3 planes[4] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1};
+    const int row = kSegments + 1;
+    ColumnMask shown;
+    for (int s = 0; s < kSegments; ++s) {
+        bool outside = false;
+        for (const glm::vec3& plane : planes) {
+            bool allOut = true;
+            for (int r = 0; r < kRingCount && allOut; ++r)
+                for (int edge = 0; edge < 2 && allOut; ++edge)
+                    // A margin for the rounding of the vertex program's own product.
+                    allOut = glm::dot(plane, directions_[r * row + s + edge]) < -1e-3f;
+            if (allOut) {
+                outside = true;
+                break;
+            }
+        }
+        shown[s] = !outside;
+    }
+    return shown;
 }

@@ -5,10 +5,13 @@
 // and nothing more, where the rings crowd toward the horizon so the interpolation follows the
 // gradient's steep part. On a rasteriser with no hierarchical depth, a pixel that fails the
 // depth test costs about what a drawn one does: drawn after the world the sky would pay for
-// every pixel anyway, and for the depth reads besides.
+// every pixel anyway, and for the depth reads besides. Only the dome's columns that can show in
+// the view are drawn: a CPU rasteriser sets up every triangle it is given on the calling thread.
 #include <GLES3/gl3.h>
 
+#include <bitset>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/render/GlShader.h"
 #include "engine/render/RenderStats.h"
@@ -24,10 +27,16 @@ class GlSkyPass {
     // Covers the viewport; call before the world.
     void Draw(const glm::mat4& viewProj, const glm::vec3& eye, RenderStats& stats);
 
+    static constexpr int kSegments = 48;  // columns around the eye: 7.5° each
+
   private:
+    using ColumnMask = std::bitset<kSegments>;
+    ColumnMask ColumnsInView(const glm::mat4& viewProj) const;
+
     GlShader shader_;
     GLuint vao_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     GLsizei indexCount_ = 0;
+    std::vector<glm::vec3> directions_;  // the dome's vertices, ring by ring
 };
