@@ -34,7 +34,7 @@
 namespace {
 using bench::BlockTimes;
 constexpr int kBlockFrames = 60;  // frames drawn back to back in one timed block
-constexpr int kPairs = 5;         // blocks per preset, presets in turn
+constexpr int kPairs = 9;         // blocks per preset, presets in turn
 
 void Build(Scene& s) {
     bench::ReferenceScene(s);
