@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "../CpuClock.h"
@@ -62,9 +63,17 @@ struct RaySpec {
     glm::vec3 direction;
 };
 
-// The same Bullet set-up our world uses, driven directly.
+// The same Bullet set-up our world uses, driven directly: its pool sizes, and static objects
+// re-boxed only when they move.
+btDefaultCollisionConstructionInfo RawPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct RawWorld {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{RawPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -74,7 +83,10 @@ struct RawWorld {
     std::vector<std::unique_ptr<btDefaultMotionState>> states;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 
-    RawWorld() { world.setGravity(btVector3(0, -9.81f, 0)); }
+    RawWorld() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+    }
     ~RawWorld() {
         for (auto& b : bodies) world.removeRigidBody(b.get());
         for (auto& s : statics) world.removeCollisionObject(s.get());
@@ -302,9 +314,11 @@ void StepFigures() {
 
 }  // namespace
 
-int main() {
+// `bench_physics step` or `bench_physics rays` runs one half alone (for profiling).
+int main(int argc, char** argv) {
     Log::SetDebugVisible(false);
-    RaycastFigures();
-    StepFigures();
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only != "step") RaycastFigures();
+    if (only != "rays") StepFigures();
     return 0;
 }

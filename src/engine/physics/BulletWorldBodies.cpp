@@ -261,6 +261,7 @@ void BulletWorld::ApplySettings(BodyProxy& b) {
     b.info = PhysicsObject{};
     b.info.body = &b;
     b.info.single = b.parts.size() == 1 ? b.parts[0] : nullptr;
+    b.info.ignoring = b.info.single && !b.info.single->collider->ignored_.empty();
     for (ColliderProxy* p : b.parts) {
         b.info.layers |= 1u << p->layer;
         b.info.collidesWith |= rows_[static_cast<size_t>(p->layer)];

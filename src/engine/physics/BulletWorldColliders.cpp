@@ -121,6 +121,12 @@ void BulletWorld::Retrigger(Collider& c) {
 
 void BulletWorld::Refilter(Collider& a, Collider& b) {
     for (Collider* c : {&a, &b}) {
+        if (ColliderProxy* p = c->proxy_) {
+            p->info.ignoring = true;
+            if (p->body) p->body->info.ignoring = true;
+        }
+    }
+    for (Collider* c : {&a, &b}) {
         ColliderProxy* p = c->proxy_;
         if (!p || c->world_ != this || p->resolve) continue;
         if (p->own) {
@@ -248,6 +254,7 @@ void BulletWorld::AddOwn(ColliderProxy& p, BodyProxy* follow) {
     p.info = PhysicsObject{};
     p.info.body = follow;
     p.info.single = &p;
+    p.info.ignoring = !p.collider->ignored_.empty();
     p.info.layers = 1u << p.layer;
     p.info.collidesWith = rows_[static_cast<size_t>(p.layer)];
     p.info.trigger = trigger;

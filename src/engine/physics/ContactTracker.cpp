@@ -162,8 +162,10 @@ ContactTracker::Touch& ContactTracker::TouchFor(ColliderProxy* c0, ColliderProxy
         s.touch = static_cast<uint32_t>(touches_.size());
         Touch t{key, pa, pb, trigger, inserted};
         t.listens = trigger || Listening(s, inserted);
-        t.velocityA = VelocityOf(*pa, inserted);
-        t.velocityB = VelocityOf(*pb, inserted);
+        if (t.listens) {  // only a delivered report reads them
+            t.velocityA = VelocityOf(*pa, inserted);
+            t.velocityB = VelocityOf(*pb, inserted);
+        }
         touches_.push_back(t);
     }
     return touches_[s.touch];

@@ -81,7 +81,9 @@ bool PairFilter::Allowed(const PhysicsObject& a, const PhysicsObject& b) {
     if ((a.layers & b.collidesWith) == 0 || (b.layers & a.collidesWith) == 0) return false;
     if (a.body && a.body == b.body) return false;
     if (!a.dynamic && !b.dynamic && !((a.trigger || b.trigger) && (a.body || b.body))) return false;
-    if (a.single && b.single && BulletWorld::Ignores(*a.single->collider, *b.single->collider))
+    // Ignore lists name both sides, so a pair where either has none needs no look.
+    if (a.ignoring && b.ignoring && a.single && b.single &&
+        BulletWorld::Ignores(*a.single->collider, *b.single->collider))
         return false;
     return true;
 }

@@ -25,11 +25,16 @@ struct PhysicsObject {
     uint32_t collidesWith = 0;        // union of those layers' collision-matrix rows
     bool trigger = false;             // a trigger collider's own object
     bool dynamic = false;             // a non-kinematic body
+    // Its only collider may have an ignore list. Set whenever one is made, cleared only when
+    // `single` is set again, so a pair filter may trust it being false without reading the list.
+    bool ignoring = false;
 };
 
+// The fields read for every contact each step (collider, body, go) come first, on one cache line.
 struct ColliderProxy {
     BulletWorld* world = nullptr;
     Collider* collider = nullptr;
+    BodyProxy* body = nullptr;  // the body it belongs to, if any
     GameObject* go = nullptr;
     Transform* transform = nullptr;
     Transform* parent = nullptr;  // as last seen; a new parent may mean a new body
@@ -43,7 +48,6 @@ struct ColliderProxy {
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btCollisionObject> own;          // its own object: static collider or trigger
     PhysicsObject info;                              // user data of `own`
-    BodyProxy* body = nullptr;                       // the body it belongs to, if any
     btTransform local = btTransform::getIdentity();  // pose in the body's centre-of-mass frame
     glm::vec3 objectOffset{0.0f};  // position from the body object's origin, its axes, m
     glm::quat objectTurn{1.0f, 0.0f, 0.0f, 0.0f};  // rotation relative to the body object
@@ -71,30 +75,32 @@ struct JointProxy {
     size_t slot = 0;
 };
 
-struct BodyProxy {
-    BulletWorld* world = nullptr;
-    Rigidbody* rb = nullptr;
-    GameObject* go = nullptr;
-    Transform* transform = nullptr;
-    Transform* parent = nullptr;
+// What the sync around every step reads and writes comes first: the first cache line holds the
+// pose and velocity bookkeeping, the second the filter data and the trigger list.
+struct alignas(64) BodyProxy {
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;  // several parts, or none
-    PhysicsObject info;
-    std::vector<ColliderProxy*> parts;     // solid colliders that give it shape and mass
-    std::vector<ColliderProxy*> triggers;  // trigger colliders that follow it
-    std::vector<JointProxy*> joints;
-    glm::vec3 com{0.0f};  // centre of mass from the object's origin along its axes, m
+    Transform* transform = nullptr;
     uint64_t stamp = 0;
-    int layer = 0;
-    glm::vec3 scale{1.0f};
-    int depth = 0;                 // ancestors of its object; parents are written first
+    glm::vec3 com{0.0f};           // centre of mass from the object's origin along its axes, m
     glm::vec3 lastVelocity{0.0f};  // m/s before the current step (impact velocities)
     bool activeBefore = false;     // awake when the current step began
+    bool hasMove = false;          // MovePosition / MoveRotation pending
+    bool moved = false;            // a kinematic move ran this step: write the object
     bool dirty = true;             // rebuild shape, mass and filters at the next flush
     bool inWorld = false;
     bool kinematic = false;  // as built
-    bool hasMove = false;    // MovePosition / MoveRotation pending
-    bool moved = false;      // a kinematic move ran this step: write the object
+    BulletWorld* world = nullptr;
+    PhysicsObject info;
+    std::vector<ColliderProxy*> triggers;  // trigger colliders that follow it
+    Rigidbody* rb = nullptr;
+    GameObject* go = nullptr;
+    Transform* parent = nullptr;
+    std::unique_ptr<btCompoundShape> compound;  // several parts, or none
+    std::vector<ColliderProxy*> parts;          // solid colliders that give it shape and mass
+    std::vector<JointProxy*> joints;
+    int layer = 0;
+    glm::vec3 scale{1.0f};
+    int depth = 0;  // ancestors of its object; parents are written first
     btTransform moveTarget = btTransform::getIdentity();
     bool warnedPose = false;  // a broken (non-finite) pose was reported
     enum class List { None, Dynamic, Kinematic } list = List::None;

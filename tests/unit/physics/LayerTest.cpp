@@ -66,6 +66,25 @@ TEST_F(LayerTest, restoring_an_ignored_pair_makes_them_collide_again) {
     EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.03f);
 }
 
+// The pair filter skips the ignore lists of objects known to have none, so an ignore must reach
+// it however late it is set: before the ball is in the world, or while it rests on the ground.
+TEST_F(LayerTest, an_ignored_pair_passes_through_whenever_the_ignore_is_set) {
+    Collider& floor = *Ground().GetComponent<Collider>();
+    float x = 0.0f;
+    for (int settle : {0, 60}) {
+        SCOPED_TRACE(settle);
+        GameObject& ball = Make("ball", {x, 0.5f, 0});
+        auto& sphere = ball.AddComponent<SphereCollider>(0.5f);
+        Body(ball);
+        x += 3.0f;
+        Steps(settle);
+        EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.03f);
+        Physics::IgnoreCollision(floor, sphere);
+        Steps(60);
+        EXPECT_LT(ball.transform().position().y, -1.0f);
+    }
+}
+
 TEST_F(LayerTest, triggers_obey_the_matrix_too) {
     std::vector<std::string> events;
     GameObject& zone = Box("zone", {0, 0, 0}, {2, 2, 2}, 5);
