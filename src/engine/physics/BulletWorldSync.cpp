@@ -25,6 +25,14 @@ using namespace BulletWorldParts;
 namespace {
 constexpr float kKinematicCarry = 1.0f;  // m per step: a kinematic move longer than this teleports
 constexpr float kKinematicTurn = 1.5708f;  // rad per step: likewise for turns
+
+// Whether the turn from one basis to the other is over kKinematicTurn, without an arc cosine:
+// the trace of A^T B is 1 + 2 cos(angle).
+bool TurnedFar(const btMatrix3x3& a, const btMatrix3x3& b) {
+    static const float limit = 1.0f + 2.0f * std::cos(kKinematicTurn);
+    const float trace = a[0].dot(b[0]) + a[1].dot(b[1]) + a[2].dot(b[2]);
+    return trace < limit;
+}
 }  // namespace
 
 void BulletWorld::Flush() {
@@ -166,8 +174,9 @@ void BulletWorld::SyncIn() {
         // A short move carries what the body meets (Bullet derives its velocity from the
         // move); a long one is a teleport, or a pooled object put back would fling the world.
         const btTransform& was = body.getWorldTransform();
-        bool teleport = (pose.getOrigin() - was.getOrigin()).length() > kKinematicCarry ||
-                        pose.getRotation().angleShortestPath(was.getRotation()) > kKinematicTurn;
+        bool teleport =
+            (pose.getOrigin() - was.getOrigin()).length2() > kKinematicCarry * kKinematicCarry ||
+            TurnedFar(pose.getBasis(), was.getBasis());
         body.setWorldTransform(pose);
         if (teleport) body.setInterpolationWorldTransform(pose);
         FollowBody(*b);
