@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -179,16 +180,20 @@ void Paths(const NavMeshBuildInput& level) {
 }
 }  // namespace
 
-int main() {
+// `bench_nav crowd` runs the 200-agent crowd alone (for profiling).
+int main(int argc, char** argv) {
     Log::SetDebugVisible(false);
     const auto dir = std::filesystem::temp_directory_path() / "bl-bench-nav";
     std::filesystem::remove_all(dir);
     DataFolder::SetOverride(dir);
     const NavMeshBuildInput level = Level();
-    Bake(level);
-    Crowd(level, 50);
+    const bool crowdOnly = argc > 1 && std::string(argv[1]) == "crowd";
+    if (!crowdOnly) {
+        Bake(level);
+        Crowd(level, 50);
+    }
     Crowd(level, 200);
-    Paths(level);
+    if (!crowdOnly) Paths(level);
     std::filesystem::remove_all(dir);
     return 0;
 }
