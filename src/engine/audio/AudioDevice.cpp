@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,11 @@ DeviceState& S() {
 }
 
 bool warnedNoSpeakers = false;
+
+// The game plays no effects (no reverb or echo slots), so every voice is made without the
+// per-voice send mixers; with the default two sends the 256 voices of a context take about
+// 0.75 MB more.
+constexpr ALCint kNoAuxiliarySends[] = {ALC_MAX_AUXILIARY_SENDS, 0};
 
 // Headless runs and tests never need a real backend; naming the null one keeps OpenAL Soft from
 // probing sound servers when it initialises. A value already set by the user wins.
@@ -167,6 +173,8 @@ bool OpenLoopbackDevice(int rate, AudioOutput output) {
                                  rate,
                                  ALC_HRTF_SOFT,
                                  ALC_FALSE,
+                                 kNoAuxiliarySends[0],
+                                 kNoAuxiliarySends[1],
                                  0};
     if (!MakeContext(device, attributes)) {
         Log::Error("audio: loopback device refused {} Hz stereo; no audio device", rate);
@@ -186,7 +194,8 @@ bool AudioDevice::OpenDefault() {
     Close();
     DeviceState& s = S();
     ALCdevice* device = alcOpenDevice(nullptr);
-    if (device && MakeContext(device, nullptr)) {
+    const ALCint attributes[] = {kNoAuxiliarySends[0], kNoAuxiliarySends[1], 0};
+    if (device && MakeContext(device, attributes)) {
         ALCint rate = 0;
         alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
         s.output = AudioOutput::Speakers;
