@@ -23,6 +23,13 @@ void OutOfRange(JsonReport& report, const std::string& path, double number, doub
     }
 }
 
+// Any JSON number as a double; the caller has checked that it is one.
+double NumberValue(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) return static_cast<double>(value.get<std::uint64_t>());
+    if (value.is_number_integer()) return static_cast<double>(value.get<std::int64_t>());
+    return value.get<double>();
+}
+
 // The value of any JSON number as a double, or false (with a fault) for a non-number.
 bool NumberOf(const nlohmann::json& value, const std::string& path, JsonReport& report, double& out,
               const char* expected) {
@@ -30,17 +37,28 @@ bool NumberOf(const nlohmann::json& value, const std::string& path, JsonReport& 
         report.Fault(path, expected);
         return false;
     }
-    if (value.is_number_unsigned()) {
-        out = static_cast<double>(value.get<std::uint64_t>());
-    } else if (value.is_number_integer()) {
-        out = static_cast<double>(value.get<std::int64_t>());
-    } else {
-        out = value.get<double>();
-    }
+    out = NumberValue(value);
     if (!std::isfinite(out)) {
         report.Fault(path, "not a finite number");
         return false;
     }
+    return true;
+}
+
+// The components of a vector, each a finite number within ±limit, with no fault and no path
+// made; false if any one is not, for the caller to read it again the slow way, naming it.
+// (Environment and level files hold thousands of vectors, read at every start.)
+template <int N>
+bool AllWithin(const nlohmann::json& value, float limit, glm::vec<N, float>& out) {
+    glm::vec<N, float> read{};
+    for (int i = 0; i < N; ++i) {
+        const nlohmann::json& component = value[static_cast<size_t>(i)];
+        if (!component.is_number()) return false;
+        const double number = NumberValue(component);
+        if (!std::isfinite(number) || number < -limit || number > limit) return false;
+        read[i] = static_cast<float>(number);
+    }
+    out = read;
     return true;
 }
 }  // namespace
@@ -68,18 +86,27 @@ std::string JsonObject::PathOf(std::string_view key) const {
 
 const nlohmann::json* JsonObject::Find(std::string_view key, Need need) {
     if (object_ == nullptr) return nullptr;
-    read_.emplace_back(key);
     const auto it = object_->find(key);
     if (it == object_->end()) {
         if (need == Need::Required) report_.Fault(PathOf(key), "missing");
         return nullptr;
     }
+    read_.push_back(&it.key());
     return &*it;
 }
 
 bool JsonObject::Int(std::string_view key, int& out, Need need, int min, int max) {
     const nlohmann::json* value = Find(key, need);
-    return value != nullptr && ReadInt(*value, PathOf(key), report_, out, min, max);
+    if (value == nullptr) return false;
+    if (value->is_number()) {
+        const double number = NumberValue(*value);
+        if (std::isfinite(number) && number == std::floor(number) && number >= min &&
+            number <= max) {
+            out = static_cast<int>(number);
+            return true;
+        }
+    }
+    return ReadInt(*value, PathOf(key), report_, out, min, max);
 }
 
 bool JsonObject::Uint32(std::string_view key, uint32_t& out, Need need) {
@@ -89,7 +116,15 @@ bool JsonObject::Uint32(std::string_view key, uint32_t& out, Need need) {
 
 bool JsonObject::Float(std::string_view key, float& out, Need need, float min, float max) {
     const nlohmann::json* value = Find(key, need);
-    return value != nullptr && ReadFloat(*value, PathOf(key), report_, out, min, max);
+    if (value == nullptr) return false;
+    if (value->is_number()) {
+        const double number = NumberValue(*value);
+        if (std::isfinite(number) && number >= min && number <= max) {
+            out = static_cast<float>(number);
+            return true;
+        }
+    }
+    return ReadFloat(*value, PathOf(key), report_, out, min, max);
 }
 
 bool JsonObject::Double(std::string_view key, double& out, Need need, double min, double max) {
@@ -105,7 +140,15 @@ bool JsonObject::Bool(std::string_view key, bool& out, Need need) {
 bool JsonObject::String(std::string_view key, std::string& out, Need need, size_t maxLength,
                         size_t minLength) {
     const nlohmann::json* value = Find(key, need);
-    return value != nullptr && ReadString(*value, PathOf(key), report_, out, maxLength, minLength);
+    if (value == nullptr) return false;
+    if (value->is_string()) {
+        const auto& text = value->get_ref<const std::string&>();
+        if (text.size() >= minLength && text.size() <= maxLength) {
+            out = text;
+            return true;
+        }
+    }
+    return ReadString(*value, PathOf(key), report_, out, maxLength, minLength);
 }
 
 bool JsonObject::Choice(std::string_view key, std::string& out, Need need,
@@ -144,6 +187,7 @@ bool JsonObject::Vec2(std::string_view key, glm::vec2& out, Need need, float lim
         report_.Fault(PathOf(key), "expected [x, z]");
         return false;
     }
+    if (AllWithin(*value, limit, out)) return true;
     glm::vec2 read{};
     for (size_t i = 0; i < 2; ++i) {
         if (!ReadFloat((*value)[i], Index(PathOf(key), i), report_, read[static_cast<int>(i)],
@@ -189,7 +233,9 @@ void JsonObject::Finish() {
     if (object_ == nullptr) return;
     for (const auto& [key, value] : object_->items()) {
         if (!key.empty() && key[0] == '_') continue;
-        if (std::find(read_.begin(), read_.end(), key) != read_.end()) continue;
+        if (std::any_of(read_.begin(), read_.end(),
+                        [&key](const std::string* read) { return *read == key; }))
+            continue;
         report_.Notice(PathOf(key), "unknown key, ignored");
     }
 }
@@ -200,6 +246,7 @@ bool JsonObject::ReadVec3(const nlohmann::json& value, const std::string& path, 
         report.Fault(path, "expected [x, y, z]");
         return false;
     }
+    if (AllWithin(value, limit, out)) return true;
     glm::vec3 read{};
     for (size_t i = 0; i < 3; ++i) {
         if (!ReadFloat(value[i], Index(path, i), report, read[static_cast<int>(i)], -limit,

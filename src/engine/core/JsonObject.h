@@ -89,5 +89,5 @@ class JsonObject {
     const nlohmann::json* object_ = nullptr;
     std::string path_;
     JsonReport& report_;
-    std::vector<std::string> read_;
+    std::vector<const std::string*> read_;  // the keys asked for that are there (in the document)
 };

@@ -101,6 +101,70 @@ TEST(JsonReader, good_values_are_read_and_unknown_keys_are_notices) {
     EXPECT_FALSE(report.entries()[0].fatal);
 }
 
+TEST(JsonReader, values_at_their_limits_are_read_and_just_past_them_are_faults_naming_them) {
+    struct Case {
+        const char* text;
+        const char* fault;  // the pointer of the one fault, or null for a good file
+    };
+    const Case cases[] = {
+        {R"({"n": -3, "f": 100, "s": "exactly 16 bytes", "v": [-5, 0, 5], "w": [5, -5]})", nullptr},
+        {R"({"n": 999.0, "f": -100, "s": "a", "v": [5.0, -5.0, 0.5], "w": [0, 0.25]})", nullptr},
+        {R"({"n": 1000})", "/n"},
+        {R"({"n": -3.5})", "/n"},
+        {R"({"f": 100.01})", "/f"},
+        {R"({"f": true})", "/f"},
+        {R"({"s": "seventeen bytes!!"})", "/s"},
+        {R"({"s": ""})", "/s"},
+        {R"({"v": [0, 0, 5.001]})", "/v/2"},
+        {R"({"v": [0, "up", 0]})", "/v/1"},
+        {R"({"v": [null, 0, 0]})", "/v/0"},
+        {R"({"v": [0, 0]})", "/v"},
+        {R"({"w": [0, -5.5]})", "/w/1"},
+    };
+    for (const Case& c : cases) {
+        JsonReport report("limits.json");
+        const auto doc = JsonText::Parse(c.text, report);
+        ASSERT_TRUE(doc) << c.text;
+        JsonObject o(*doc, "", report);
+        int n = 7;
+        float f = 1.0f;
+        std::string s = "kept";
+        glm::vec3 v(9.0f);
+        glm::vec2 w(9.0f);
+        const bool read = o.Int("n", n, Need::Optional, -3, 999) &
+                          o.Float("f", f, Need::Optional, -100.0f, 100.0f) &
+                          o.String("s", s, Need::Optional, 16) &
+                          o.Vec3("v", v, Need::Optional, 5.0f) &
+                          o.Vec2("w", w, Need::Optional, 5.0f);
+        o.Finish();
+        if (!c.fault) {
+            EXPECT_TRUE(read) << c.text;
+            EXPECT_EQ(report.entries().size(), 0u) << c.text;
+            continue;
+        }
+        EXPECT_FALSE(read) << c.text;
+        ASSERT_EQ(report.entries().size(), 1u) << c.text;
+        EXPECT_EQ(report.entries()[0].path, c.fault) << c.text;
+        EXPECT_EQ(n, 7) << c.text;
+        EXPECT_EQ(f, 1.0f) << c.text;
+        EXPECT_EQ(s, "kept") << c.text;
+        EXPECT_EQ(v, glm::vec3(9.0f)) << c.text;
+        EXPECT_EQ(w, glm::vec2(9.0f)) << c.text;
+    }
+    JsonReport report("limits.json");
+    const auto doc = JsonText::Parse(R"({"n": 999.0, "f": -100, "v": [5.0, -5.0, 0.5]})", report);
+    JsonObject o(*doc, "", report);
+    int n = 0;
+    float f = 0.0f;
+    glm::vec3 v(0.0f);
+    o.Int("n", n, Need::Required, -3, 999);
+    o.Float("f", f, Need::Required, -100.0f, 100.0f);
+    o.Vec3("v", v, Need::Required, 5.0f);
+    EXPECT_EQ(n, 999);
+    EXPECT_EQ(f, -100.0f);
+    EXPECT_EQ(v, glm::vec3(5.0f, -5.0f, 0.5f));
+}
+
 TEST(JsonReader, files_past_the_size_cap_or_missing_are_refused_before_reading) {
     TempFolder folder;
     const auto big = folder.path() / "big.json";
