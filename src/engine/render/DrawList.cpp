@@ -46,7 +46,7 @@ void DrawList::Build(const DrawView& view) {
         const float radius = b.radius();
         const float distance = glm::distance(b.center, view.eye);
         if (distance - radius > view.drawDistance) continue;
-        if (!frustum.Intersects(b.center, radius)) continue;
+        if (!frustum.Intersects(b)) continue;
         // A fully transparent mark costs a draw and shows nothing.
         if (m->transparent() && m->color().a <= 0.0f) continue;
         // Mesh identity rides in the key, so equal keys can share one instanced draw.

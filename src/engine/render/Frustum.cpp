@@ -14,3 +14,12 @@ bool Frustum::Intersects(const glm::vec3& c, float r) const {
         if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
     return true;
 }
+
+bool Frustum::Intersects(const Bounds& b) const {
+    for (const glm::vec4& p : planes_) {
+        // The box's reach toward the plane's inside: its half sizes along the normal.
+        const float reach = glm::dot(glm::abs(glm::vec3(p)), b.extents);
+        if (glm::dot(glm::vec3(p), b.center) + p.w < -reach) return false;
+    }
+    return true;
+}

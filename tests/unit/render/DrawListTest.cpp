@@ -136,6 +136,9 @@ TEST_F(DrawListTest, culling_by_layer_mask_frustum_draw_distance_and_shadow_cast
     Add(box, mat, {2, 0, 10}).gameObject().SetLayer(8);  // weapon layer
     Add(box, mat, {-2, 0, 10}).castShadows = false;
     Add(box, mat, {0, 2, 10}).gameObject().SetActive(false);
+    // A long thin wall just behind the camera: its enclosing sphere reaches far into the view,
+    // its box does not.
+    Add(box, mat, {0, 0, -3}).transform().SetLocalScale({40, 3, 0.2f});
     struct Case {
         const char* what;
         uint32_t mask;
