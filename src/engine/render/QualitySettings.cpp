@@ -6,7 +6,7 @@
 
 namespace {
 const QualityPreset kPresets[QualitySettings::kLevels] = {
-    {"Low", false, 1024, 0.0f, false, 1000, 60.0f, false},
+    {"Low", false, 1024, 0.0f, false, 500, 60.0f, false},
     {"Medium", false, 1024, 0.0f, true, 3000, 150.0f, false},
     {"High", true, 2048, 50.0f, true, 8000, 300.0f, true},
 };
