@@ -1,6 +1,10 @@
 #pragma once
-// Draws the live particles of the drawn particle systems as instanced camera-facing quads
-// (or quads stretched along the velocity), one call per system, blended over the world.
+// Draws the live particles of the drawn particle systems as camera-facing quads (or quads
+// stretched along the velocity), blended over the world. The quads are laid out on the CPU into
+// one vertex buffer kept from frame to frame: a CPU rasteriser runs its whole vertex pipeline
+// once per instance of an instanced draw, which for four-vertex quads costs far more than the
+// vertices. Systems that follow each other with the same blend and texture share one draw
+// (every tracer, player's and soldiers', is one call), in the same order as one draw each.
 #include <GLES3/gl3.h>
 
 #include <cstdint>
@@ -33,20 +37,26 @@ class GlParticlePass {
     void Draw(const ParticleView& view, GlTextures& textures, RenderStats& stats);
 
   private:
-    struct Instance {
-        glm::vec4 positionSize;
+    struct Vertex {
+        glm::vec3 position;  // world, metres
+        glm::vec2 uv;
         glm::vec4 color;
-        glm::vec4 velocity;
     };
-    struct Span {
-        const ParticleSystem* system;
-        uint32_t first, count;
+    // Quads drawn in one call: systems in a row with the same blend and texture.
+    struct Run {
+        GLuint texture;
+        bool textured;
+        bool additive;
+        uint32_t firstQuad, quads;
     };
+    void AddQuads(const ParticleView& view, const ParticleSystem& ps, int& left);
+    void Upload();
+
     GlShader shader_;
     GLuint vao_ = 0;
-    GLuint cornerBuffer_ = 0;
-    GLuint instanceBuffer_ = 0;
-    size_t capacity_ = 0;
-    std::vector<Instance> instances_;
-    std::vector<Span> spans_;
+    GLuint vertexBuffer_ = 0;
+    GLuint indexBuffer_ = 0;
+    size_t capacity_ = 0;           // quads the vertex and index buffers hold
+    std::vector<Vertex> vertices_;  // scratch, kept between frames
+    std::vector<Run> runs_;
 };

@@ -241,34 +241,16 @@ void main() { oColor = uColor; }
 )";
 
 const char* const kParticleVertex = R"(#version 300 es
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 iPositionSize;
-layout(location = 2) in vec4 iColor;
-layout(location = 3) in vec4 iVelocity;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
-uniform vec3 uCameraRight;
-uniform vec3 uCameraUp;
-uniform vec3 uCameraPosition;
-uniform float uStretch;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vec3 p = iPositionSize.xyz;
-    float size = iPositionSize.w;
-    vec3 right = uCameraRight;
-    vec3 up = uCameraUp;
-    float v = length(iVelocity.xyz);
-    if (uStretch > 0.0 && v > 1e-4) {
-        up = iVelocity.xyz / v;
-        vec3 side = cross(up, uCameraPosition - p);
-        float s = length(side);
-        right = s > 1e-5 ? side / s : uCameraRight;
-        up *= uStretch;
-    }
-    vec3 world = p + (right * aCorner.x + up * aCorner.y) * size;
-    vUv = aCorner + 0.5;
-    vColor = iColor;
-    gl_Position = uViewProj * vec4(world, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
 

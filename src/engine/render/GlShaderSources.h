@@ -33,6 +33,7 @@ extern const char* const kSkyVertex;  // the dome of GlSkyPass: the gradient per
 extern const char* const kSkyFragment;
 extern const char* const kScreenVertex;   // one triangle over the viewport
 extern const char* const kColorFragment;  // full-screen colour with kScreenVertex: the fade
+// Particles as quads already facing the camera (GlParticlePass lays them out on the CPU).
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kUiVertex;

@@ -108,6 +108,53 @@ TEST_F(LayeringRenderTest, particles_show_where_they_are_emitted) {
     EXPECT_TRUE(Near(Rgba(img, 2, 2), {0, 0, 0}, 1));
 }
 
+// Systems in a row that blend alike share one draw, in their order; an additive one between
+// others is a draw of its own. A stretched particle lies along its flight, as thin as its size.
+TEST_F(LayeringRenderTest, particle_systems_alike_share_a_draw_and_streaks_lie_along_their_flight) {
+    auto system = [](Scene& s, const char* name, glm::vec3 at,
+                     glm::vec4 colour) -> ParticleSystem& {
+        GameObject& go = s.CreateGameObject(name);
+        go.transform().SetPosition(at);
+        go.transform().SetEulerAngles({0, 90, 0});  // emits along +X
+        ParticleSystem& ps = go.AddComponent<ParticleSystem>();
+        ps.emissionRate = 0;
+        ps.startSpeed = 0.01f;
+        ps.shapeAngle = 0;
+        ps.startSize = 0.2f;
+        ps.startLifetime = 100;
+        ps.startColor = colour;
+        ps.simulationSpace = ParticleSpace::World;
+        return ps;
+    };
+    Load([&](Scene& s) {
+        GameObject& cam = AddCamera(s, {0, 0, -3}, {0, 0, 0});
+        cam.GetComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+        cam.GetComponent<Camera>()->backgroundColor = glm::vec4(0, 0, 0, 1);
+        ParticleSystem& streak = system(s, "Streak", {0, 0, 0}, {1, 0, 0, 1});
+        streak.renderMode = ParticleRenderMode::Stretched;  // 0.2 × 0.8 m
+        system(s, "Puff", {0, 0.7f, 0}, {0, 1, 0, 1});
+        ParticleSystem& flash = system(s, "Flash", {0, -0.7f, 0}, {0, 0, 1, 1});
+        flash.material = std::make_shared<Material>("Flash");
+        flash.material->SetAdditive(true);
+        system(s, "Puff", {-0.7f, 0.7f, 0}, {0, 1, 0, 1});
+    });
+    Frames(1);
+    for (ParticleSystem* ps : SceneManager::Get().FindObjectsOfType<ParticleSystem>()) ps->Emit(1);
+    const RgbaImage img = Draw();
+    EXPECT_EQ(Renderer::Get().stats().drawCalls, 3);  // streak and puff, flash, puff
+    EXPECT_EQ(Renderer::Get().stats().particles, 4);
+    auto at = [&](glm::vec3 p) {
+        const glm::vec3 v = Camera::main()->WorldToViewportPoint(p);
+        return Rgba(img, int(v.x * kWidth), int((1 - v.y) * kHeight));
+    };
+    EXPECT_GT(at({0.2f, 0, 0}).r, 200);  // along the flight, inside the streak's length
+    EXPECT_GT(at({-0.2f, 0, 0}).r, 200);
+    EXPECT_TRUE(Near(at({0, 0.2f, 0}), {0, 0, 0}, 1));  // across it, past its width
+    EXPECT_GT(at({0, 0.7f, 0}).g, 200);
+    EXPECT_GT(at({-0.7f, 0.7f, 0}).g, 200);
+    EXPECT_GT(at({0, -0.7f, 0}).b, 200);
+}
+
 TEST_F(LayeringRenderTest, ui_batch_draws_over_the_fade_once_and_textures_update) {
     Load([](Scene& s) {
         Unlit(s, "Wall", Mesh::Box({50, 50, 1}), glm::vec4(0, 0, 1, 1), {0, 1, 5});
