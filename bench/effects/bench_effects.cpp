@@ -4,10 +4,11 @@
 // run in alternating blocks so a busy machine weighs on both alike. The scene around them is a
 // reference load: 1,000 boxes, 5,000 smoke particles and 200 ground decals.
 // Blocks of frames, each frame drawn to the end before the next (bench/FrameBlocks.h); a block's
-// figure is its median frame. Figures (`render.<figure> = VALUE UNIT`, for scripts/bench), each
-// the median over the blocks with its range (`_min`, `_max`):
-//   effects_frame_cpu_ratio     the game thread's CPU time for one frame, with ÷ without (each
-//                               block against the one without just before it)
+// figure is its median frame. Blocks without the effects come first and last and between every
+// two with them; each block with them is set against the mean of the two around it, so a load
+// that rises or falls through the run leans on neither side. Figures (`render.<figure> = VALUE
+// UNIT`, for scripts/bench), each the median over the blocks with its range (`_min`, `_max`):
+//   effects_frame_cpu_ratio     the game thread's CPU time for one frame, with ÷ without
 //   effects_frame_finished_ratio the same frame's wall time until its picture is done
 // Set BENCH_EFFECTS_SHOTS=DIR to save the marked frame there as render-effects.png.
 #include <cstdio>
@@ -37,12 +38,23 @@ using bench::BlockTimes;
 constexpr int kPreset = 1;
 constexpr int kLiveMarks = 500;
 constexpr int kTracersPerFrame = 20;
-constexpr int kWarmFrames = 30;  // particle systems fill up to what the preset allows
-constexpr int kFrames = 40;      // measured per block, each drawn to the end
-constexpr int kBlocks = 9;       // with and without, in turn
+// Particles each of the reference load's smoke systems keeps here: the five leave 400 of
+// preset 1's budget of 3,000 to the tracers, which at 20 a frame and 60 frames a second keep
+// up to 360 in flight. Smoke that filled the budget would leave the tracers only what happened
+// to be free when they were fired.
+constexpr int kSmokeParticles = 520;
+constexpr int kFillFrames = 30;  // of 0.1 s at the start: the smoke fills up to the budget
+// Of 1/60 s before each block: the tracers' 0.35 s life, so a block with them starts with as
+// many in flight as a player firing would keep.
+constexpr int kWarmFrames = 24;
+constexpr int kFrames = 16;  // measured per block, each drawn to the end
+constexpr int kBlocks = 25;  // with the effects, each between two without
 
 void Surroundings(Scene& s) {
     bench::ReferenceScene(s);
+    std::vector<ParticleSystem*> smoke;
+    s.FindObjectsOfType(smoke, true);
+    for (ParticleSystem* ps : smoke) ps->maxParticles = kSmokeParticles;
 
     // A wall in view; the marks go on a panel just in front of it, which the blocks without
     // the effects switch off (and its marks with it).
@@ -84,11 +96,11 @@ void Tracers(WeaponEffects& fx) {
     }
 }
 
-// The particle systems filled, then one block of frames each finished before the next.
+// The tracers in flight, then one block of frames each finished before the next.
 BlockTimes Measure(const std::function<void()>& eachFrame) {
     for (int i = 0; i < kWarmFrames; ++i) {
         eachFrame();
-        Engine::Get().Frame(0.1f);
+        Engine::Get().Frame(1.0f / 60);
     }
     return bench::FinishedFrames(kFrames, eachFrame);
 }
@@ -99,11 +111,12 @@ std::vector<double> Field(const std::vector<BlockTimes>& blocks, double BlockTim
     return v;
 }
 
-// Each block with the effects against the block without them just before it.
+// Each block with the effects against the mean of the blocks without them on either side.
 std::vector<double> Ratios(const std::vector<BlockTimes>& with,
                            const std::vector<BlockTimes>& without, double BlockTimes::*field) {
     std::vector<double> v;
-    for (size_t b = 0; b < with.size(); ++b) v.push_back(with[b].*field / without[b].*field);
+    for (size_t b = 0; b < with.size(); ++b)
+        v.push_back(2 * with[b].*field / (without[b].*field + without[b + 1].*field));
     return v;
 }
 }  // namespace
@@ -117,18 +130,26 @@ int main() {
     WeaponEffects& fx = *scene.FindObjectOfType<WeaponEffects>();
     GameObject& panel = *scene.Find("Marked Panel");
     MarkPanel(fx, panel);
+    for (int i = 0; i < kFillFrames; ++i) Engine::Get().Frame(0.1f);
     std::vector<BlockTimes> with, without;
     std::vector<int> drawCalls(2);
-    for (int b = 0; b < kBlocks; ++b) {
+    int liveMarks = 0, liveTracers = 0;  // at the end of a block with the effects
+    auto withoutBlock = [&] {
         panel.SetActive(false);
         without.push_back(Measure([] {}));
         drawCalls[0] = Renderer::Get().stats().drawCalls;
+    };
+    withoutBlock();
+    for (int b = 0; b < kBlocks; ++b) {
         panel.SetActive(true);
         with.push_back(Measure([&] { Tracers(fx); }));
         drawCalls[1] = Renderer::Get().stats().drawCalls;
+        liveMarks = fx.liveMarks();
+        liveTracers = fx.liveTracers();
+        withoutBlock();
     }
-    std::printf("render.effects_live_marks.preset1 = %d marks\n", fx.liveMarks());
-    std::printf("render.effects_live_tracers.preset1 = %d particles\n", fx.liveTracers());
+    std::printf("render.effects_live_marks.preset1 = %d marks\n", liveMarks);
+    std::printf("render.effects_live_tracers.preset1 = %d particles\n", liveTracers);
     bench::PrintSpread("render.effects_frame_cpu_ms.preset1", Field(with, &BlockTimes::threadCpuMs),
                        "ms");
     bench::PrintSpread("render.effects_frame_cpu_ms_without.preset1",
@@ -140,6 +161,8 @@ int main() {
     bench::PrintSpread("render.effects_frame_finished_ratio.preset1",
                        Ratios(with, without, &BlockTimes::wallMs), "x");
     if (const char* shots = std::getenv("BENCH_EFFECTS_SHOTS")) {
+        panel.SetActive(true);
+        Measure([&] { Tracers(fx); });
         Screenshot::Capture(std::string(shots) + "/render-effects.png");
         Engine::Get().Frame(1.0f / 60);
     }
