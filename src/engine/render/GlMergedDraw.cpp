@@ -1,5 +1,7 @@
 #include "engine/render/GlMergedDraw.h"
 
+#include <cstring>
+
 #include "engine/render/Mesh.h"
 
 GlMergedDraw::~GlMergedDraw() {
@@ -15,16 +17,44 @@ bool GlMergedDraw::Suits(const DrawBatch& batch) {
            batch.material->GetVector("_WaveAndDistance").z == 0.0f;
 }
 
+GlMergedDraw::Source GlMergedDraw::SourceOf(const DrawBatch& batch) {
+    if (!Suits(batch)) return {};
+    return {batch.mesh->id(), batch.mesh->version(), batch.instanceCount};
+}
+
+// Every copy is compared whole (matrix, colour, normal rows): all floats, no padding.
+bool GlMergedDraw::SameAsLast(const std::vector<DrawBatch>& batches,
+                              const std::vector<DrawInstance>& instances) const {
+    if (batches.size() != sources_.size()) return false;
+    size_t at = 0;
+    for (size_t b = 0; b < batches.size(); ++b) {
+        const Source s = SourceOf(batches[b]);
+        if (!(s == sources_[b])) return false;
+        if (s.instances == 0) continue;
+        if (std::memcmp(&instances[batches[b].firstInstance], &merged_[at],
+                        s.instances * sizeof(DrawInstance)) != 0)
+            return false;
+        at += s.instances;
+    }
+    return true;
+}
+
 void GlMergedDraw::Build(const std::vector<DrawBatch>& batches,
                          const std::vector<DrawInstance>& instances) {
+    if (SameAsLast(batches, instances)) return;
     spans_.assign(batches.size(), Span{});
+    sources_.assign(batches.size(), Source{});
+    merged_.clear();
     vertices_.clear();
     indices_.clear();
     for (size_t b = 0; b < batches.size(); ++b) {
         const DrawBatch& batch = batches[b];
-        if (!Suits(batch)) continue;
+        sources_[b] = SourceOf(batch);
+        if (sources_[b].instances == 0) continue;
         const Mesh& mesh = *batch.mesh;
         spans_[b].firstIndex = indices_.size();
+        merged_.insert(merged_.end(), instances.begin() + batch.firstInstance,
+                       instances.begin() + batch.firstInstance + batch.instanceCount);
         for (uint32_t c = 0; c < batch.instanceCount; ++c) {
             const DrawInstance& copy = instances[batch.firstInstance + c];
             const glm::mat3 normalMatrix(glm::vec3(copy.normal0), glm::vec3(copy.normal1),

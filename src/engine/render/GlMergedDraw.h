@@ -26,19 +26,34 @@ class GlMergedDraw {
     // shader leaves the mesh's own shape alone (a swaying one bends by mesh-space height).
     static bool Suits(const DrawBatch& batch);
     // Merges every suitable batch of the list and uploads them at once, into fresh storage so
-    // no draw still in flight is waited on.
+    // no draw still in flight is waited on. When the merged batches are what the last Build
+    // had (the same meshes with the same copies where they were), the merged mesh in the
+    // buffers is drawn again: marks on a wall in view cost nothing to merge frame after frame.
     void Build(const std::vector<DrawBatch>& batches, const std::vector<DrawInstance>& instances);
+
     // For batch i of the last Build: its merged mesh bound (per-vertex attributes only), or
     // null when it is drawn instanced. firstIndex is where its indices start.
     const GlMesh* Bind(size_t i, const void*& firstIndex);
 
   private:
+    // What a batch of the last Build was merged from (all zero when it was not merged).
+    struct Source {
+        uint64_t mesh = 0, version = 0;
+        uint32_t instances = 0;
+        bool operator==(const Source&) const = default;
+    };
+    static Source SourceOf(const DrawBatch& batch);
+    bool SameAsLast(const std::vector<DrawBatch>& batches,
+                    const std::vector<DrawInstance>& instances) const;
+
     struct Span {
         size_t firstIndex = 0;
         GLsizei indexCount = 0;  // 0: not merged
     };
     GlMesh gl_;
-    std::vector<Span> spans_;         // per batch of the last Build
-    std::vector<GlVertex> vertices_;  // scratch, kept between frames
+    std::vector<Span> spans_;           // per batch of the last Build
+    std::vector<Source> sources_;       // per batch of the last Build
+    std::vector<DrawInstance> merged_;  // the copies merged by the last Build, batch by batch
+    std::vector<GlVertex> vertices_;    // scratch, kept between frames
     std::vector<uint32_t> indices_;
 };

@@ -47,4 +47,35 @@ TEST_F(DecalRenderTest, mark_appears_on_its_surface_follows_it_and_fades_away) {
     img = Draw();
     EXPECT_TRUE(Near(Rgba(img, at.x, at.y), {1, 1, 1}, 3));
 }
+// Marks enough to be drawn as one merged mesh, which is kept while nothing about them changes:
+// a mark turned red, and then the wall moved, must each show in the very next frame.
+TEST_F(DecalRenderTest, merged_marks_drawn_again_show_each_change_at_once) {
+    BuildWall();
+    auto black = std::make_shared<Material>("Mark", glm::vec4(0, 0, 0, 1));
+    std::vector<Decal*> marks;
+    for (int i = 0; i < 6; ++i)
+        marks.push_back(
+            &Decal::Place(wall->transform(), {i * 0.5f - 1.25f, 1, 3.9f}, {0, 0, -1}, 0.3f, black));
+    auto pixel = [&](const RgbaImage& img, const Decal& mark) {
+        const glm::vec3 v = Camera::main()->WorldToViewportPoint(mark.transform().position());
+        return Rgba(img, int(v.x * kWidth), int((1.0f - v.y) * kHeight));
+    };
+    Frames(1);
+    Draw();
+    RgbaImage img = Draw();
+    for (const Decal* m : marks) EXPECT_TRUE(Near(pixel(img, *m), {0, 0, 0}, 3));
+
+    marks[2]->GetComponent<MeshRenderer>()->material().SetColor({1, 0, 0, 1});
+    img = Draw();
+    EXPECT_TRUE(Near(pixel(img, *marks[2]), {1, 0, 0}, 3));
+    EXPECT_TRUE(Near(pixel(img, *marks[3]), {0, 0, 0}, 3));
+
+    const glm::vec3 before = Camera::main()->WorldToViewportPoint(marks[0]->transform().position());
+    wall->transform().SetPosition({0, 1.5f, 4});
+    img = Draw();
+    const glm::ivec2 left(before.x * kWidth, (1.0f - before.y) * kHeight);
+    EXPECT_TRUE(Near(Rgba(img, left.x, left.y), {1, 1, 1}, 3)) << "the mark left its old place";
+    EXPECT_TRUE(Near(pixel(img, *marks[0]), {0, 0, 0}, 3));
+    EXPECT_TRUE(Near(pixel(img, *marks[2]), {1, 0, 0}, 3));
+}
 }  // namespace

@@ -110,7 +110,8 @@ TEST_F(LayeringRenderTest, particles_show_where_they_are_emitted) {
 
 // Systems in a row that blend alike share one draw, in their order; an additive one between
 // others is a draw of its own. A stretched particle lies along its flight, as thin as its size.
-TEST_F(LayeringRenderTest, particle_systems_alike_share_a_draw_and_streaks_lie_along_their_flight) {
+TEST_F(LayeringRenderTest,
+       systems_that_blend_alike_share_a_draw_and_streaks_lie_along_their_flight) {
     auto system = [](Scene& s, const char* name, glm::vec3 at,
                      glm::vec4 colour) -> ParticleSystem& {
         GameObject& go = s.CreateGameObject(name);
