@@ -30,6 +30,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 void Scene::Register(Component& c) {
     c.sceneIndex_ = components_.size();
     components_.push_back(&c);
+    hooks_.push_back(kAllHooks);
     pendingStart_.push_back(&c);
     c.startQueued_ = true;
     if (batchDepth_ > 0) {
@@ -211,9 +212,11 @@ void Scene::FlushDestroyed() {
     for (size_t r = 0; r < components_.size(); ++r) {
         if (!components_[r]) continue;
         components_[r]->sceneIndex_ = w;
+        hooks_[w] = hooks_[r];
         components_[w++] = components_[r];
     }
     components_.resize(w);
+    hooks_.resize(w);
 }
 
 void Scene::RunStart() {
@@ -235,28 +238,38 @@ void Scene::RunStart() {
     pendingStart_.clear();
 }
 
-void Scene::RunFixedUpdate() {
+// Components added by a hook wait for the next pass (the count is taken first).
+void Scene::RunHook(unsigned hook) {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!(hooks_[i] & hook)) continue;
         Component* c = components_[i];
-        if (c && c->live_ && c->started_ && (c->wants_ & Component::kWantsFixed)) c->FixedUpdate();
+        if (!c) continue;
+        if (!(c->wants_ & hook)) {
+            hooks_[i] &= static_cast<uint8_t>(~hook);
+            continue;
+        }
+        if (!c->live_ || !c->started_) continue;
+        if (hook == Component::kWantsFixed) {
+            c->FixedUpdate();
+        } else if (hook == Component::kWantsUpdate) {
+            c->Update();
+        } else {
+            c->LateUpdate();
+        }
     }
+}
+
+void Scene::RunFixedUpdate() {
+    RunHook(Component::kWantsFixed);
 }
 
 void Scene::RunUpdate() {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_ && (c->wants_ & Component::kWantsUpdate)) c->Update();
-    }
+    RunHook(Component::kWantsUpdate);
 }
 
 void Scene::RunLateUpdate() {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_ && (c->wants_ & Component::kWantsLate)) c->LateUpdate();
-    }
+    RunHook(Component::kWantsLate);
 }
 
 GameObject* Scene::Find(std::string_view name) const {
@@ -297,6 +310,7 @@ void Scene::Unload() {
         if (onComponentDestroyed) onComponentDestroyed(*c);
     }
     components_.clear();
+    hooks_.clear();
     pendingStart_.clear();
     pendingAwake_.clear();
     pendingDestroy_.clear();
@@ -330,6 +344,7 @@ void Scene::Adopt(GameObject& root) {
             // DontDestroyOnLoad); it drops entries that no longer belong to it as it meets them.
             c->sceneIndex_ = components_.size();
             components_.push_back(c.get());
+            hooks_.push_back(kAllHooks);
             if (!c->started_) {
                 pendingStart_.push_back(c.get());
                 c->startQueued_ = true;

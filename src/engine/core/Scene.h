@@ -1,6 +1,7 @@
 #pragma once
 // A loaded scene: owns its objects, runs their phases, defers destruction to the end of the
 // frame, and holds per-scene services that engine modules attach (physics world, navmesh ...).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,7 +100,14 @@ class Scene {
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;    // may hold nulls until FlushDestroyed
+    std::vector<Component*> components_;  // may hold nulls until FlushDestroyed
+    // Beside each slot of components_: the update hooks (Component::kWants* bits) its component
+    // may still want. A bit goes once the component is seen without it (they are only ever
+    // cleared), so the update passes skip such slots without reading the component itself.
+    std::vector<uint8_t> hooks_;
+    static constexpr uint8_t kAllHooks =
+        Component::kWantsFixed | Component::kWantsUpdate | Component::kWantsLate;
+    void RunHook(unsigned hook);
     std::vector<Component*> pendingAwake_;  // added inside a batch
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
