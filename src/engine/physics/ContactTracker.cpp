@@ -81,6 +81,8 @@ bool Listens(const ColliderProxy& p, bool enter) {
 
 // A pair's place in the index: both addresses mixed so that every bit counts (they are
 // aligned, so their low bits alone would pile pairs into a few slots).
+constexpr int kLookAhead = 4;  // manifolds
+
 size_t HashOf(const void* a, const void* b) {
     uint64_t h = reinterpret_cast<uintptr_t>(a) * 0x9E3779B97F4A7C15ull;
     h ^= reinterpret_cast<uintptr_t>(b) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
@@ -200,6 +202,24 @@ void ContactTracker::Collect() {
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        // The step left these records cold. Ask for them ahead, one link at a time, so the
+        // misses overlap instead of coming one by one: each side's record eight manifolds
+        // ahead, its collider's proxy four ahead (by then the record has arrived).
+        auto ahead = [&](int k, bool proxy) {
+            if (i + k >= manifolds) return;
+            const btPersistentManifold* next = dispatcher->getManifoldByIndexInternal(i + k);
+            for (const btCollisionObject* o : {next->getBody0(), next->getBody1()}) {
+                auto* info = static_cast<const PhysicsObject*>(o->getUserPointer());
+                if (!info) continue;
+                if (proxy) {
+                    __builtin_prefetch(info->single);
+                } else {
+                    __builtin_prefetch(info);
+                }
+            }
+        };
+        ahead(2 * kLookAhead, false);
+        ahead(kLookAhead, true);
         const int count = m->getNumContacts();
         if (count == 0) continue;
         auto* info0 = static_cast<const PhysicsObject*>(m->getBody0()->getUserPointer());
