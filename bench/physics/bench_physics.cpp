@@ -33,7 +33,7 @@ constexpr size_t kRaysPerChunk = 250;
 constexpr float kRayLength = 100.0f;  // m
 constexpr int kBodies = 300;
 constexpr int kPileSteps = 60;  // 1.2 s of falling and piling up: every body stays awake
-constexpr int kRounds = 7;      // best of, alternating ours and Bullet's
+constexpr int kRounds = 15;     // best of, alternating ours and Bullet's
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
