@@ -392,6 +392,12 @@ bool PlayerBot::BlastPending() const {
     return plantedAt_ > 0 && Now() - plantedAt_ < kBlastWait;
 }
 
+bool PlayerBot::InBlast(const glm::vec3& point) const {
+    glm::vec3 away = point - plantedPoint_;
+    away.y = 0;
+    return BlastPending() && glm::length(away) < kBlastClearance;
+}
+
 bool PlayerBot::HeardLately(float seconds) const {
     return heard_ && Now() - heardAt_ < seconds;
 }

@@ -105,6 +105,8 @@ class PlayerBot : public Component {
     bool Demolition();
     // A charge it planted has not gone off yet.
     bool BlastPending() const;
+    // Within the reach of a charge it planted that has not gone off yet.
+    bool InBlast(const glm::vec3& point) const;
     // A shot heard recently enough to turn to.
     bool HeardLately(float seconds) const;
     // Hurt with no kit left and soldiers about: it holds cover instead of working a charge.

@@ -68,6 +68,8 @@ bool PlayerBot::FetchRounds(bool urgent) {
             if (std::any_of(unreached_.begin(), unreached_.end(),
                             [&](const auto& u) { return u.first == go; }))
                 continue;
+            // Not next to a charge about to go off, however short of rounds.
+            if (InBlast(go->transform().position())) continue;
             const float d = glm::length(go->transform().position() - feet);
             if (d < best) {
                 best = d;
