@@ -10,10 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
-#include "engine/ui/RectTransform.h"
 #include "game/combat/npc/AI.h"
 #include "game/combat/player/FPSPlayer.h"
 #include "game/combat/player/SmoothMouseLook.h"
@@ -24,7 +21,6 @@
 #include "game/state/GlobalConstant.h"
 
 namespace {
-constexpr int kBotPointer = -300;          // the bot's finger on the screen buttons
 constexpr float kAimErrorHold = 0.6f;      // s an aim error is kept before a new one is drawn
 constexpr float kAimErrorMetres = 0.45f;   // m of aim error at accuracy 0
 constexpr float kBlastClearance = 22.0f;   // m from a planted charge before waiting for it
@@ -106,19 +102,10 @@ void PlayerBot::ApplyInput() {
     tap("Select Next Weapon", i.nextWeapon, applied_.nextWeapon);
     tap("HealthRecover", i.heal, applied_.heal);
     tap("Use", i.use, applied_.use);
-    if (!i.click.empty()) {
-        std::vector<Button*> buttons;
-        scene().FindObjectsOfType(buttons);
-        for (Button* b : buttons) {
-            if (b->gameObject().name() != i.click || !b->isActiveAndEnabled()) continue;
-            const glm::vec2 at = b->GetComponent<RectTransform>()->screenCenter();
-            EventSystem::Get().PointerDown(kBotPointer, at, true);
-            EventSystem::Get().PointerUp(kBotPointer, at);
-            break;
-        }
-    }
+    // The mission's screen buttons through their keys: named inputs, so a recording has them.
+    tap("Plant Charge", i.plant, applied_.plant);
+    tap("Pause", i.decline, applied_.decline);
     applied_ = i;
-    intent_.click.clear();
 }
 
 void PlayerBot::LateUpdate() {
@@ -175,7 +162,7 @@ bool PlayerBot::Offers() {
     // A video offer freezes the game; the bot declines it, as a player without a network would.
     if (Shown(mission_->recoverHealthPannel) || Shown(mission_->recoverGarnadePannel)) {
         activity_ = "declining an offer";
-        intent_.click = "btnNotNow";
+        intent_.decline = !applied_.decline;
         return true;
     }
     return false;
@@ -337,7 +324,7 @@ bool PlayerBot::Demolition() {
         }
         activity_ = "planting";
         atPointSince_ = -100;
-        intent_.click = "btnC4Ready";
+        intent_.plant = true;
         plantedAt_ = Now();
         plantedPoint_ = Feet();
         blastEscape_ = BlastEscape(plantedPoint_, kBlastClearance + 4.0f);

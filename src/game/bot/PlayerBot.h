@@ -63,7 +63,8 @@ class PlayerBot : public Component {
         glm::vec2 look{0.0f};  // pointer movement this frame (look axes)
         bool fire = false, reload = false, jump = false, nextWeapon = false, heal = false;
         bool use = false;
-        std::string click;  // a screen button to press, by name
+        bool plant = false;    // the planting key at a demolition point
+        bool decline = false;  // the pause key, which declines an offer on screen
     };
     struct Seen {  // a soldier the bot knows of
         AI* ai = nullptr;
