@@ -57,7 +57,9 @@ class BulletWorld {
     void Step(float seconds);
     // Flush, then pull in transform changes made since the last step.
     void SyncTransforms();
-    // Before a query: flush and bring broadphase bounds up to date after a step.
+    // Brings broadphase bounds up to date after a step, if no query has yet.
+    void SettleBounds();
+    // Before a query: flush and settle the bounds.
     void PrepareQuery();
 
     glm::vec3 gravity() const;

@@ -270,13 +270,19 @@ void BulletWorld::Step(float seconds) {
 void BulletWorld::SyncTransforms() {
     Flush();
     SyncIn();
-    aabbsStale_ = true;
+    // At once, not at the next query: see SettleBounds.
+    world_->updateAabbs();
+    aabbsStale_ = false;
 }
 
-void BulletWorld::PrepareQuery() {
-    Flush();
+void BulletWorld::SettleBounds() {
     if (aabbsStale_) {
         world_->updateAabbs();
         aabbsStale_ = false;
     }
+}
+
+void BulletWorld::PrepareQuery() {
+    Flush();
+    SettleBounds();
 }

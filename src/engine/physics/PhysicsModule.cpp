@@ -15,6 +15,9 @@ class PhysicsModule : public EngineModule {
     void FixedStep(Scene& scene, float seconds) override {
         if (PhysicsWorld* world = PhysicsWorld::Of(scene)) world->Step(seconds);
     }
+    void AfterUpdate(Scene& scene) override {
+        if (PhysicsWorld* world = PhysicsWorld::Of(scene)) world->SettleBounds();
+    }
 };
 
 }  // namespace

@@ -51,6 +51,10 @@ void PhysicsWorld::SyncTransforms() {
     core_->SyncTransforms();
 }
 
+void PhysicsWorld::SettleBounds() {
+    core_->SettleBounds();
+}
+
 glm::vec3 PhysicsWorld::gravity() const {
     return core_->gravity();
 }
@@ -74,6 +78,13 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
                            float maxDistance, uint32_t layerMask, QueryTriggerInteraction q) {
     return WorldQueries::Raycast(*core_, origin, direction, maxDistance, FilterOf(layerMask, q),
                                  hit);
+}
+
+bool PhysicsWorld::RaycastAsStepped(const glm::vec3& origin, const glm::vec3& direction,
+                                    RaycastHit* hit, float maxDistance, uint32_t layerMask,
+                                    QueryTriggerInteraction q) {
+    return WorldQueries::Raycast(*core_, origin, direction, maxDistance, FilterOf(layerMask, q),
+                                 hit, WorldQueries::Pending::Left);
 }
 
 int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,

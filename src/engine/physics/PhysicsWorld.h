@@ -37,6 +37,13 @@ class PhysicsWorld {
     void Step(float seconds);
     // Applies object moves, enables and layer changes made since the last step.
     void SyncTransforms();
+    // Brings the broadphase's bounds up to date after the frame's steps, as the first query
+    // would. The engine does it at one fixed point of every frame (after Update): the
+    // broadphase's tree, its motion-predicted boxes and so the order it finds pairs in depend
+    // on when bounds are updated, so that must not hang on who queries first. Otherwise a run
+    // with extra queries later in the frame (the player bot's line of sight) and its replay
+    // without them part ways.
+    void SettleBounds();
 
     glm::vec3 gravity() const;  // m/s², (0, -9.81, 0) at first
     void SetGravity(const glm::vec3& gravity);
@@ -50,6 +57,12 @@ class PhysicsWorld {
     // size gives no hit. A ray or cast does not report a collider it starts inside.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
                  float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers);
+    // As Raycast, against the world as the last step or sync left it: colliders and bodies
+    // added or changed since are not brought in first, so the query changes nothing in how the
+    // world moves later. For observers (the player bot's line of sight): a run with their
+    // queries and its replay without them must stay the same.
+    bool RaycastAsStepped(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
+                          float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers);
     // Every collider the ray meets (nearest hit of each), nearest first. Replaces `hits`.
     int RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                    std::vector<RaycastHit>& hits, float maxDistance, uint32_t layerMask,

@@ -278,10 +278,10 @@ glm::quat AlongY(const glm::vec3& axis) {
 }  // namespace
 
 bool Raycast(BulletWorld& world, const glm::vec3& origin, const glm::vec3& direction,
-             float maxDistance, const Filter& filter, RaycastHit* hit) {
+             float maxDistance, const Filter& filter, RaycastHit* hit, Pending pending) {
     glm::vec3 dir;
     if (!PrepareRay(origin, direction, maxDistance, dir)) return false;
-    world.PrepareQuery();
+    if (pending == Pending::Applied) world.PrepareQuery();
     float length = std::min(maxDistance, std::numeric_limits<float>::max());
     if (!ClipToWorld(world, origin, dir, 0.0f, length)) return false;
     RayCallback cb(filter, origin, dir, length, nullptr);

@@ -18,8 +18,12 @@ struct Filter {
     bool hitTriggers = true;
 };
 
+// Whether a query first brings pending colliders and bodies into the world (Applied), or sees
+// the world as the last step or sync left it (Left).
+enum class Pending { Applied, Left };
 bool Raycast(BulletWorld& world, const glm::vec3& origin, const glm::vec3& direction,
-             float maxDistance, const Filter& filter, RaycastHit* hit);
+             float maxDistance, const Filter& filter, RaycastHit* hit,
+             Pending pending = Pending::Applied);
 int RaycastAll(BulletWorld& world, const glm::vec3& origin, const glm::vec3& direction,
                float maxDistance, const Filter& filter, std::vector<RaycastHit>& hits);
 // A sphere (halfHeight 0) or a capsule from p1 to p2, swept along direction.

@@ -47,8 +47,11 @@ bool PlayerBot::InSight(const glm::vec3& from, const glm::vec3& to, const AI* ta
     PhysicsWorld* world = PhysicsWorld::Of(scene());
     if (!world) return false;
     RaycastHit hit;
-    if (!Physics::Linecast(*world, from, to, hit, Physics::DefaultRaycastLayers & ~kPlayerLayers,
-                           QueryTriggerInteraction::Ignore))
+    // Against the world as the last step left it: the bot's looks must not change the game, or
+    // its recording would not replay.
+    if (!world->RaycastAsStepped(from, to - from, &hit, glm::length(to - from),
+                                 Physics::DefaultRaycastLayers & ~kPlayerLayers,
+                                 QueryTriggerInteraction::Ignore))
         return true;
     return target && hit.gameObject && hit.gameObject->GetComponentInParent<AI>(true) == target;
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "PhysicsFixture.h"
@@ -423,3 +424,65 @@ TEST_F(QueryTest, moved_and_resized_colliders_are_seen_after_the_next_step) {
 }
 
 }  // namespace
+
+namespace {
+enum class Rays { None, Applied, AsStepped };
+
+// A pile of boxes dropped onto the ground and stepped; rays are cast down through the pile
+// between every two steps (as a controller's line-of-sight checks are), with `late` a box is
+// added every 20 steps and put in place only after the rays. Returns every box's pose at the end.
+std::vector<float> DropPile(Rays rays, bool late) {
+    Time::Reset();
+    Scene scene{"Pile", 0};
+    PhysicsWorld& world = PhysicsWorld::For(scene);
+    GameObject& ground = scene.CreateGameObject("ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>(glm::vec3(40, 1, 40));
+    std::vector<GameObject*> boxes;
+    auto add = [&](int i) -> GameObject& {
+        GameObject& go = scene.CreateGameObject("box" + std::to_string(i));
+        go.transform().SetPosition(
+            {(i % 4) * 0.7f - 1.0f + 0.05f * (i % 3), 1.0f + i * 0.6f, (i / 4 % 3) * 0.7f - 0.7f});
+        go.AddComponent<BoxCollider>(glm::vec3(0.6f));
+        go.AddComponent<Rigidbody>().SetMass(1.0f);
+        boxes.push_back(&go);
+        return go;
+    };
+    for (int i = 0; i < 48; ++i) add(i);
+    for (int step = 0; step < 240; ++step) {
+        world.Step(0.02f);
+        world.SettleBounds();  // as the engine does after Update, before late queries
+        GameObject* added = late && step % 20 == 0 ? &add(100 + step) : nullptr;
+        RaycastHit hit;
+        for (float x = -1.5f; x <= 1.5f && rays != Rays::None; x += 0.5f) {
+            const glm::vec3 from{x, 40, 0}, down{0, -1, 0};
+            if (rays == Rays::Applied)
+                world.Raycast(from, down, &hit, 50, Physics::AllLayers, QTI::Ignore);
+            else
+                world.RaycastAsStepped(from, down, &hit, 50, Physics::AllLayers, QTI::Ignore);
+        }
+        if (added) added->transform().SetPosition({0.2f, 12.0f, 0.1f});
+    }
+    std::vector<float> poses;
+    for (GameObject* go : boxes) {
+        const glm::vec3 p = go->transform().position();
+        const glm::quat q = go->transform().rotation();
+        poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    }
+    world.BeginUnload();
+    return poses;
+}
+
+bool BitForBit(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+}  // namespace
+
+// A replay runs without the recording's controller, so the controller's queries must not change
+// how the world moves: bit for bit the same poses with and without rays after the frame's
+// settle point. A plain ray brings in what was added since the step, at its pose of that
+// moment; a ray as of the last step leaves that to the step, so it changes nothing even then.
+TEST(QueryDeterminism, rays_between_steps_leave_the_simulation_bit_for_bit_the_same) {
+    EXPECT_TRUE(BitForBit(DropPile(Rays::None, false), DropPile(Rays::Applied, false)));
+    EXPECT_TRUE(BitForBit(DropPile(Rays::None, true), DropPile(Rays::AsStepped, true)));
+}
