@@ -67,4 +67,20 @@ TEST_F(BotTest, a_recorded_bot_run_replays_to_the_same_state) {
     EXPECT_EQ(replayed.status, 0) << replayed.out;
     EXPECT_EQ(Value(replayed.out, "state.hash"), hash);
 }
+
+// Through a planted charge, its blast and the win: the plant is a key press on the tape, and
+// the bot's looks while it works change nothing a replay without it would not see.
+TEST_F(BotTest, a_recorded_run_through_a_demolition_replays_to_the_same_end_state) {
+    const std::string tape = (dir / "charge.blr").string();
+    const char* script = R"( --cmd "waituntil mission.state != playing 600; )"
+                         R"(get mission.state; get state.hash; quit")";
+    const Outcome recorded = Breachline(Run(2, "a", "--record " + tape + script));
+    ASSERT_EQ(recorded.status, 0) << recorded.out;
+    ASSERT_EQ(Value(recorded.out, "mission.state"), "won") << recorded.out;
+    const Outcome replayed =
+        Breachline("--headless --data-dir " + (dir / "b").string() + " --replay " + tape + script);
+    EXPECT_EQ(replayed.status, 0) << replayed.out;
+    EXPECT_EQ(Value(replayed.out, "mission.state"), "won");
+    EXPECT_EQ(Value(replayed.out, "state.hash"), Value(recorded.out, "state.hash"));
+}
 }  // namespace
