@@ -43,7 +43,22 @@ void WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& by
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-class NavMeshBake : public NavFixture {};
+class NavMeshBake : public NavFixture {
+  protected:
+    // The layers of the cache file a bake of a 3 × 3 tile level has just written, and what a
+    // parse of that file expects (its key read from the file).
+    void CachedLayers(const NavMesh& nav, NavMeshCache::Expect& expect,
+                      std::vector<std::vector<uint8_t>>& layers) {
+        const std::vector<uint8_t> good = ReadFile(nav.cacheFile());
+        expect = NavMeshCache::Expect{0, 3, 3, NavMeshSettings{}.tileSize};
+        std::memcpy(&expect.key, good.data() + 8, 8);
+        std::string reason;
+        ASSERT_EQ(NavMeshCache::Parse(good.data(), good.size(), expect, layers, reason),
+                  NavMeshCache::Fault::None)
+            << reason;
+        ASSERT_FALSE(layers.empty());
+    }
+};
 
 TEST_F(NavMeshBake, path_goes_around_a_wall_and_queries_answer_on_the_mesh) {
     Scene& scene = Load();
@@ -192,15 +207,10 @@ TEST_F(NavMeshBake, cache_layers_with_a_matching_checksum_are_still_checked) {
     Scene& scene = Load();
     NavMesh& nav = NavMesh::For(scene);
     ASSERT_TRUE(nav.Build(Floor(), NavMeshSettings{}));
-    const std::vector<uint8_t> good = ReadFile(nav.cacheFile());
-    NavMeshCache::Expect expect{0, 3, 3, NavMeshSettings{}.tileSize};
-    std::memcpy(&expect.key, good.data() + 8, 8);
+    NavMeshCache::Expect expect{};
     std::vector<std::vector<uint8_t>> layers;
+    ASSERT_NO_FATAL_FAILURE(CachedLayers(nav, expect, layers));
     std::string reason;
-    ASSERT_EQ(NavMeshCache::Parse(good.data(), good.size(), expect, layers, reason),
-              NavMeshCache::Fault::None)
-        << reason;
-    ASSERT_FALSE(layers.empty());
 
     using Forge = std::function<void(std::vector<std::vector<uint8_t>>&)>;
     const std::pair<const char*, Forge> forgeries[] = {
@@ -240,15 +250,11 @@ TEST_F(NavMeshBake, impossible_cells_in_a_cached_layer_are_refused) {
     Scene& scene = Load();
     NavMesh& nav = NavMesh::For(scene);
     ASSERT_TRUE(nav.Build(Floor(), NavMeshSettings{}));
-    const std::vector<uint8_t> good = ReadFile(nav.cacheFile());
     const int side = NavMeshSettings{}.tileSize;
-    NavMeshCache::Expect expect{0, 3, 3, side};
-    std::memcpy(&expect.key, good.data() + 8, 8);
+    NavMeshCache::Expect expect{};
     std::vector<std::vector<uint8_t>> layers;
+    ASSERT_NO_FATAL_FAILURE(CachedLayers(nav, expect, layers));
     std::string reason;
-    ASSERT_EQ(NavMeshCache::Parse(good.data(), good.size(), expect, layers, reason),
-              NavMeshCache::Fault::None)
-        << reason;
 
     const size_t head = (sizeof(dtTileCacheLayerHeader) + 3) & ~size_t{3};
     const size_t cells = size_t(side) * size_t(side);
