@@ -241,7 +241,7 @@ void NavMesh::Update(float dt) {
     if (!world_) return;
     NavWorld& world = *world_;
     std::erase_if(removals_, [&](uint32_t ref) { return world.RemoveObstacle(ref); });
-    for (NavMeshObstacle* o : obstacles_) o->Sync(world);
+    for (NavMeshObstacle* o : obstacles_) o->Sync(world, dt);
     if (world.UpdateTiles(kTileStepsPerFrame) > 0)
         for (NavMeshAgent* a : agents_) a->Revalidate(world);
     if (dt <= 0.0f) return;

@@ -22,13 +22,28 @@ bool NavMeshObstacle::active() const {
     return index_ >= 0;
 }
 
+namespace {
+// A member of the crowd that moved further than this in one sync is taken out and put in again
+// where its object now is (a respawn, a teleport), m.
+constexpr float kCrowdJump = 2.0f;
+}  // namespace
+
 NavMeshObstacle::Shape NavMeshObstacle::Measure(const NavWorld& world) const {
     const Transform& t = transform();
+    const glm::vec3 scale = glm::abs(t.lossyScale());
     Shape s;
     s.center = t.TransformPoint(center);
-    s.half = glm::abs(size * t.lossyScale()) * 0.5f;
+    if (shape == NavObstacleShape::Capsule) {
+        const float r = std::max(0.0f, radius) * std::max(scale.x, scale.z);
+        s.half = glm::vec3(r, std::max(0.0f, height) * scale.y * 0.5f, r);
+        s.crowdRadius = r;  // round: the object's turn does not change it
+    } else {
+        s.half = glm::abs(size * scale) * 0.5f;
+    }
     const glm::quat r = t.rotation();
-    if ((r * glm::vec3(0.0f, 1.0f, 0.0f)).y > 0.999f) {
+    if (shape == NavObstacleShape::Capsule) {
+        s.yaw = 0.0f;
+    } else if ((r * glm::vec3(0.0f, 1.0f, 0.0f)).y > 0.999f) {
         const glm::vec3 f = r * glm::vec3(0.0f, 0.0f, 1.0f);
         s.yaw = std::atan2(f.x, f.z);
     } else {
@@ -45,10 +60,12 @@ NavMeshObstacle::Shape NavMeshObstacle::Measure(const NavWorld& world) const {
     // Reach down one step, so a box resting on the floor cuts the floor under it.
     s.center.y -= baked.maxClimb * 0.5f;
     s.half.y += baked.maxClimb * 0.5f;
+    if (shape == NavObstacleShape::Box)
+        s.crowdRadius = std::sqrt(s.half.x * s.half.x + s.half.z * s.half.z);
     return s;
 }
 
-void NavMeshObstacle::Sync(NavWorld& world) {
+void NavMeshObstacle::Sync(NavWorld& world, float dt) {
     world_ = &world;
     const Shape s = Measure(world);
     const bool moved =
@@ -86,8 +103,12 @@ void NavMeshObstacle::Sync(NavWorld& world) {
         if (!world.RemoveObstacle(ref_) && mesh_) mesh_->RemoveObstacleLater(ref_);
         ref_ = 0;
     }
-    // Not carving: a crowd member that never moves, as wide as the box's corners.
-    if (index_ >= 0 && moved) {
+    // Not carving: a member of the crowd that follows its object.
+    const bool reshaped = index_ >= 0 && (std::fabs(s.crowdRadius - placed_.crowdRadius) > 0.01f ||
+                                          std::fabs(s.half.y - placed_.half.y) > 0.01f);
+    glm::vec3 step = s.center - placed_.center;
+    step.y = 0.0f;
+    if (index_ >= 0 && (reshaped || glm::length(step) > kCrowdJump)) {
         world.crowd()->removeAgent(index_);
         index_ = -1;
     }
@@ -96,21 +117,26 @@ void NavMeshObstacle::Sync(NavWorld& world) {
         glm::vec3 nearest;
         if (!world.FindNearest(s.center, s.half + world.PlacementReach(), poly, nearest)) return;
         dtCrowdAgentParams p{};
-        p.radius =
-            std::min(std::sqrt(s.half.x * s.half.x + s.half.z * s.half.z), world.crowdMaxRadius());
+        p.radius = std::min(s.crowdRadius, world.crowdMaxRadius());
         p.height = std::max(0.1f, s.half.y * 2.0f);
         p.collisionQueryRange = p.radius * 2.0f;
         p.pathOptimizationRange = p.radius;
         p.userData = this;
         index_ = world.crowd()->addAgent(&nearest.x, &p);
         placed_ = s;
-        placed_.center = nearest;
         if (index_ < 0) return;
+        step = glm::vec3(0.0f);
     }
-    // The crowd pushes members apart, this one included: put it back every frame.
+    // The crowd pushes members apart, this one included, and carries it on at its velocity: put
+    // it back where its object is every frame (at the height of the mesh under it), moving as
+    // its object moved since the last sync.
+    const glm::vec3 velocity = dt > 0.0f ? step / dt : glm::vec3(0.0f);
     dtCrowdAgent* ag = world.crowd()->getEditableAgent(index_);
-    std::copy(&placed_.center.x, &placed_.center.x + 3, ag->npos);
-    std::fill(ag->vel, ag->vel + 3, 0.0f);
+    ag->npos[0] = s.center.x;
+    ag->npos[2] = s.center.z;
+    std::copy(&velocity.x, &velocity.x + 3, ag->vel);
+    std::copy(&velocity.x, &velocity.x + 3, ag->dvel);
+    placed_ = s;
 }
 
 void NavMeshObstacle::Release(NavWorld& world, bool queueRemoval) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -75,6 +76,12 @@ Body BuildBody(Scene& scene, Transform& root) {
     rb.SetFreezeRotation(true);
     body.AddComponent<CapsuleCollider>(kCapsuleRadius, 2.0f);
     body.AddComponent<SphereCollider>(0.3f, glm::vec3(0.0f, 0.2f, 0.0f));
+    // The soldiers walk round him, as round each other, instead of through him.
+    NavMeshObstacle& round = body.AddComponent<NavMeshObstacle>();
+    round.carve = false;
+    round.shape = NavObstacleShape::Capsule;
+    round.radius = kCapsuleRadius;
+    round.height = 2.0f;
     QuietSource(body);  // otherfx
     QuietSource(body);  // hitmarkfx
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "NavFixture.h"
@@ -127,6 +128,34 @@ TEST_F(NavObstacle, agent_steers_around_an_obstacle_that_does_not_carve) {
         if (glm::length(p - glm::vec3(6, 0, 0)) < 0.1f) break;
     }
     EXPECT_GT(closest, 0.5f) << "walked through the post";
+    EXPECT_LT(glm::length(agent.transform().position() - glm::vec3(6, 0, 0)), 0.2f);
+}
+
+TEST_F(NavObstacle, a_capsule_that_does_not_carve_follows_its_walking_object_and_is_walked_round) {
+    Bake();
+    GameObject& go = scene_->CreateGameObject("walker");
+    go.transform().SetPosition({-6, 0, 0});
+    NavMeshAgent& agent = go.AddComponent<NavMeshAgent>();
+    GameObject& other = scene_->CreateGameObject("someone");  // walks head-on, no agent
+    other.transform().SetPosition({6, 1, 0});
+    NavMeshObstacle& body = other.AddComponent<NavMeshObstacle>();
+    body.carve = false;
+    body.shape = NavObstacleShape::Capsule;
+    body.radius = 0.4f;
+    Frames(1);
+    ASSERT_TRUE(body.active());
+    ASSERT_TRUE(agent.SetDestination({6, 0, 0}));
+    float closest = 1e9f;
+    for (int i = 0; i < 600; ++i) {
+        glm::vec3 p = other.transform().position();
+        p.x = std::max(-6.0f, p.x - 1.5f * kDt);
+        other.transform().SetPosition(p);
+        Frames(1);
+        const glm::vec3 a = agent.transform().position();
+        closest = std::min(closest, glm::length(glm::vec2(a.x - p.x, a.z - p.z)));
+        EXPECT_FLOAT_EQ(other.transform().position().x, p.x) << "the crowd moved its object";
+    }
+    EXPECT_GT(closest, 0.65f) << "walked into it (the two radii make 0.8 m)";
     EXPECT_LT(glm::length(agent.transform().position() - glm::vec3(6, 0, 0)), 0.2f);
 }
 }  // namespace

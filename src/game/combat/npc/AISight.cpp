@@ -169,8 +169,7 @@ bool AI::WatchStep() {
         attackedTime + kProvokedTime > now ? attackRange * kAlertRangeFactor : attackRange;
     if (!collisionState && playerObj && playerObj->activeInHierarchy()) {
         if (Collider* capsule = PlayerSide::Capsule(FPSWalker, playerObj)) {
-            for (Collider* c : colliders)
-                if (c && c != capsule) Physics::IgnoreCollision(*c, *capsule);
+            PlayerSide::IgnoreBody(colliders, *capsule);
             collisionState = true;
         }
     }

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/combat/common/DamageReceiver.h"
 #include "game/combat/common/HeldWeapon.h"
@@ -64,6 +65,14 @@ Collider* PlayerSide::Capsule(PlayerStance* walker, GameObject* player) {
     if (walker)
         if (Collider* c = walker->bodyCapsule()) return c;
     return player ? player->GetComponent<CapsuleCollider>() : nullptr;
+}
+
+void PlayerSide::IgnoreBody(const std::vector<Collider*>& colliders, Collider& capsule) {
+    for (Collider* body : capsule.gameObject().GetComponents<Collider>()) {
+        if (body != &capsule && body->isTrigger()) continue;
+        for (Collider* c : colliders)
+            if (c && c != body) Physics::IgnoreCollision(*c, *body);
+    }
 }
 
 float PlayerSide::CapsuleHeight(const Collider* capsule) {

@@ -4,6 +4,7 @@
 // (a test's bare capsule tagged "Player") gives neutral answers: standing, not leaning, not
 // sprinting, not firing.
 #include <glm/glm.hpp>
+#include <vector>
 
 class Collider;
 class GameObject;
@@ -28,6 +29,10 @@ class PlayerSide {
     // The walker's capsule, else a capsule collider on the player object; null without one.
     static Collider* Capsule(PlayerStance* walker, GameObject* player);
     static float CapsuleHeight(const Collider* capsule);  // m; 0 without a capsule
+    // Makes every one of `colliders` ignore the solids of the player's body (the capsule and
+    // whatever else shares its object): a soldier's bones are moved kinematically, and touching
+    // the body they would shove it along with no limit.
+    static void IgnoreBody(const std::vector<Collider*>& colliders, Collider& capsule);
     static Transform* LeanObj(PlayerStance* walker);
     static Collider* LeanCol(PlayerStance* walker);
     static float LeanAmt(PlayerStance* walker);
