@@ -1,5 +1,5 @@
-// A soldier's gun: bursts, the damage of a shot, the exact aim at close range, and holding fire
-// once the mission is over.
+// A soldier's gun: bursts, the damage of a shot, the exact aim at close range, holding fire once
+// the mission is over, and a partner holding a round the player stands in the way of.
 #include "NpcFixture.h"
 #include "engine/core/Maths.h"
 #include "game/combat/npc/NPCAttack.h"
@@ -9,9 +9,9 @@ class Attack : public NpcFixture {
   protected:
     // A shooter at the origin facing a target soldier 10 m ahead, neither running its own
     // cycles: the test pulls the trigger.
-    void Duel(float distance = 10.0f) {
+    void Duel(float distance = 10.0f, int shooterFaction = 2) {
         Arena();
-        shooter = &Soldier("rifleman", {0, 0, 0}, 2, 0.0f);
+        shooter = &Soldier("rifleman", {0, 0, 0}, shooterFaction, 0.0f);
         target = &Soldier("rifleman", {0, 0, distance}, 3, 180.0f);
         Seconds(0.2f);
         shooter->StopAllCoroutines();
@@ -102,5 +102,35 @@ TEST_F(Attack, once_the_mission_is_over_it_aims_but_holds_its_fire) {
     shooter->StartCoroutine("Shoot", shooter->Shoot());
     Seconds(2.0f);
     EXPECT_EQ(gun->shotsTotal(), 1);
+}
+
+TEST_F(Attack, a_partner_holds_a_round_that_would_meet_the_player_first) {
+    Duel(10.0f, 1);
+    GameObject& me = Player({0, 0, 5});  // on the line, halfway
+    Frames(1);
+    CharacterDamage& body = *target->CharacterDamageComponent;
+    const float full = body.hitPoints;
+    gun->Fire();
+    Seconds(0.2f);
+    EXPECT_EQ(gun->shotsTotal(), 0) << "fired through the player";
+    EXPECT_EQ(body.hitPoints, full);
+
+    PlaceFeet(me, {2, 0, 5});  // out of the line
+    Frames(2);
+    gun->Fire();
+    Seconds(0.2f);
+    EXPECT_EQ(gun->shotsTotal(), 1);
+    EXPECT_LT(body.hitPoints, full);
+
+    // A partner the player has shot is no longer on his side: its rounds meet him.
+    PlaceFeet(me, {0, 0, 5});
+    shooter->playerAttacked = true;
+    Frames(2);
+    const float before = body.hitPoints;
+    gun->Fire();
+    Seconds(0.2f);
+    EXPECT_EQ(gun->shotsTotal(), 2);
+    EXPECT_TRUE(gun->hitObject);
+    EXPECT_EQ(body.hitPoints, before) << "the round stops in the player";
 }
 }  // namespace

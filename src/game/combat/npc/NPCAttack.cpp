@@ -18,6 +18,8 @@ namespace {
 constexpr float kExactAimReach = 2.5f;  // m: closer aim points get no random error
 constexpr float kFlashShare = 0.33f;    // of fireRate: how long the flash shows
 constexpr float kShotVolume = 0.8f;     // every shot sounds at this, whatever the source volume
+constexpr int kPlayerLayer = 11;        // the player's body
+constexpr int kPlayerOtherLayer = 20;   // the player's other colliders (the lean collider)
 
 float Now() {
     return static_cast<float>(Time::time);
@@ -86,6 +88,13 @@ void NPCAttack::Fire() {
     doneShooting = false;
 }
 
+bool NPCAttack::HoldsFireOn(const RaycastHit& first) const {
+    const AI* ai = AIComponent;
+    if (!ai || ai->factionNum != 1 || ai->playerAttacked || !first.gameObject) return false;
+    const int layer = first.gameObject->layer();
+    return layer == kPlayerLayer || layer == kPlayerOtherLayer;
+}
+
 void NPCAttack::FireOneShot() {
     AI* ai = AIComponent;
     if (!ai) return;
@@ -106,10 +115,6 @@ void NPCAttack::FireOneShot() {
     rayOrigin = me.position() + glm::vec3(0.0f, ai->eyeHeight, 0.0f);
     targetDir = Vec3::Normalized(targetPos - rayOrigin);
 
-    if (muzzleFlash && muzzleFlashTransform)
-        PlayerSide::BulletTracers(WeaponEffectsComponent, targetDir,
-                                  muzzleFlashTransform->position());
-
     const float reach = Vec3::Distance(rayOrigin, targetPos);
     hitObject = false;
     const RaycastHit* taken = nullptr;
@@ -125,6 +130,15 @@ void NPCAttack::FireOneShot() {
     } else {
         hits.clear();
     }
+    if (taken && HoldsFireOn(*taken)) {
+        // The round is not fired; it still counts toward the burst, so the burst ends.
+        hitObject = false;
+        ++shotsFired;
+        return;
+    }
+    if (muzzleFlash && muzzleFlashTransform)
+        PlayerSide::BulletTracers(WeaponEffectsComponent, targetDir,
+                                  muzzleFlashTransform->position());
 
     if (taken) {
         GameObject& object = *taken->gameObject;
@@ -132,12 +146,12 @@ void NPCAttack::FireOneShot() {
             taken->rigidbody->AddForceAtPosition(
                 force * targetDir / (Time::fixedDeltaTime * 100.0f), taken->point);
         const int layer = object.layer();
-        if (taken->collider && layer != 11 && layer != 20)
+        if (taken->collider && layer != kPlayerLayer && layer != kPlayerOtherLayer)
             PlayerSide::ImpactEffects(WeaponEffectsComponent, *taken->collider, taken->point,
                                       isMeleeAttack, taken->normal);
 
         damageAmt = Random::Range(damage, 2.0f * damage);
-        if (layer == 11 || layer == 20) {
+        if (layer == kPlayerLayer || layer == kPlayerOtherLayer) {
             PlayerSide::DamageHitObject(object, damageAmt, &me, isMeleeAttack);
         } else if (layer == 13) {
             const glm::vec3 none(0.0f);

@@ -60,6 +60,10 @@ class NPCAttack : public Component {
 
   private:
     void FireOneShot();
+    // A partner the player has not turned on never fires a round whose first solid is the
+    // player (he stepped into the line, or the aim's error would take it through him): the
+    // sight test only checks the line to the target's centre.
+    bool HoldsFireOn(const RaycastHit& first) const;
     void CloseBurst();
     int shotsTotal_ = 0;
 };
