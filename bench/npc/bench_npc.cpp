@@ -170,7 +170,8 @@ std::vector<double> Fights(int soldiers, int runs) {
 }
 }  // namespace
 
-int main() {
+// `bench_npc N` runs one fight of N soldiers alone (for profiling).
+int main(int argc, char** argv) {
     Log::SetDebugVisible(false);
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("bl-bench-npc-" + std::to_string(getpid()));
@@ -179,11 +180,15 @@ int main() {
     Random::InitState(3);
     RegisterNpcTemplates();
 
-    const Run empty = Fight(0);
-    std::printf("npc.empty_arena_ms_per_frame = %.3f ms\n", empty.msPerFrame);
-    for (int n : {20, 50}) Fights(n, 1);  // the scaling curve; one run each
-    PrintSpread("ms_per_soldier_second", SpreadOf(Fights(100, kRuns)), "ms");
-    PrintSpread("ms_per_soldier_second_200", SpreadOf(Fights(200, kRuns)), "ms");
+    if (argc > 1) {
+        Fights(std::max(1, std::atoi(argv[1])), 1);
+    } else {
+        const Run empty = Fight(0);
+        std::printf("npc.empty_arena_ms_per_frame = %.3f ms\n", empty.msPerFrame);
+        for (int n : {20, 50}) Fights(n, 1);  // the scaling curve; one run each
+        PrintSpread("ms_per_soldier_second", SpreadOf(Fights(100, kRuns)), "ms");
+        PrintSpread("ms_per_soldier_second_200", SpreadOf(Fights(200, kRuns)), "ms");
+    }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return 0;
