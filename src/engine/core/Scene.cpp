@@ -197,6 +197,7 @@ void Scene::FlushDestroyed() {
             auto& siblings = root->transform().parent()->children_;
             std::erase(siblings, &root->transform());
             root->transform().parent_ = nullptr;
+            root->transform().MarkSubtreeDirty();  // its world pose no longer has that parent
         }
     }
     for (GameObject* go : doomed) {

@@ -33,13 +33,19 @@ void Transform::MarkDirty() {
     changeStamp_ = ++gStamp;
     dirty_ = true;
     rotationDirty_ = true;
+    scaleDirty_ = true;
+    stampDirty_ = true;
     for (Transform* child : children_) child->MarkSubtreeDirty();
 }
 
+// Each cache is brought up to date only together with the same cache of every ancestor, so a
+// marked cache has it marked in the whole subtree below.
 void Transform::MarkSubtreeDirty() {
-    if (dirty_ && rotationDirty_) return;
+    if (dirty_ && rotationDirty_ && scaleDirty_ && stampDirty_) return;
     dirty_ = true;
     rotationDirty_ = true;
+    scaleDirty_ = true;
+    stampDirty_ = true;
     for (Transform* child : children_) child->MarkSubtreeDirty();
 }
 
@@ -96,7 +102,11 @@ glm::quat Transform::rotation() const {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (scaleDirty_) {
+        worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+        scaleDirty_ = false;
+    }
+    return worldScale_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {

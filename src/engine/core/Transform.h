@@ -64,17 +64,21 @@ class Transform {
     bool IsChildOf(const Transform& other) const;
 
     // Bumped on every change to this transform or an ancestor; lets physics see teleports.
-    // (The newest of this transform's own stamp and its ancestors': a change marks only the
-    // transform changed, not its whole subtree.)
+    // (The newest of this transform's own stamp and its ancestors', kept until a change above
+    // marks it stale, like the world pose: physics reads it for every limb every step.)
     uint64_t changeStamp() const {
-        return parent_ ? std::max(changeStamp_, parent_->changeStamp()) : changeStamp_;
+        if (stampDirty_) {
+            stamp_ = parent_ ? std::max(changeStamp_, parent_->changeStamp()) : changeStamp_;
+            stampDirty_ = false;
+        }
+        return stamp_;
     }
 
   private:
     friend class Scene;
     void MarkDirty();
-    // The cached world matrix and rotation of this subtree are out of date. A transform whose
-    // caches are both marked has a subtree marked already, which ends the walk.
+    // The cached world matrix, rotation, scale and stamp of this subtree are out of date. A
+    // transform whose caches are all marked has a subtree marked already, which ends the walk.
     void MarkSubtreeDirty();
 
     GameObject& gameObject_;
@@ -85,7 +89,11 @@ class Transform {
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};  // lossyScale
+    mutable uint64_t stamp_ = 1;          // changeStamp
     mutable bool dirty_ = true;
     mutable bool rotationDirty_ = true;
-    uint64_t changeStamp_ = 1;
+    mutable bool scaleDirty_ = true;
+    mutable bool stampDirty_ = true;
+    uint64_t changeStamp_ = 1;  // this transform's own last change
 };
