@@ -81,6 +81,7 @@ struct alignas(64) BodyProxy {
     std::unique_ptr<btRigidBody> body;
     Transform* transform = nullptr;
     uint64_t stamp = 0;
+    Transform* parent = nullptr;   // of its object, as last seen
     glm::vec3 com{0.0f};           // centre of mass from the object's origin along its axes, m
     glm::vec3 lastVelocity{0.0f};  // m/s before the current step (impact velocities)
     bool activeBefore = false;     // awake when the current step began
@@ -89,17 +90,17 @@ struct alignas(64) BodyProxy {
     bool dirty = true;             // rebuild shape, mass and filters at the next flush
     bool inWorld = false;
     bool kinematic = false;  // as built
-    BulletWorld* world = nullptr;
+    // Second line: what the pair filter and a moved object's sync read.
     PhysicsObject info;
+    int layer = 0;
+    glm::vec3 scale{1.0f};
     std::vector<ColliderProxy*> triggers;  // trigger colliders that follow it
+    BulletWorld* world = nullptr;
     Rigidbody* rb = nullptr;
     GameObject* go = nullptr;
-    Transform* parent = nullptr;
     std::unique_ptr<btCompoundShape> compound;  // several parts, or none
     std::vector<ColliderProxy*> parts;          // solid colliders that give it shape and mass
     std::vector<JointProxy*> joints;
-    int layer = 0;
-    glm::vec3 scale{1.0f};
     int depth = 0;  // ancestors of its object; parents are written first
     btTransform moveTarget = btTransform::getIdentity();
     bool warnedPose = false;  // a broken (non-finite) pose was reported
