@@ -10,30 +10,35 @@ GlMeshPass::~GlMeshPass() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
-bool GlMeshPass::ColourPrograms::Build(const char* name, const char* vertexSource,
-                                       const char* fragmentSource) {
-    const std::string plainName = std::string(name) + ", no picture";
-    if (!textured.Build(name, vertexSource, fragmentSource) ||
-        !plain.Build(plainName.c_str(), vertexSource,
-                     GlShaderSources::Untextured(fragmentSource).c_str()))
-        return false;
+void GlMeshPass::ColourPrograms::Define(const char* name, const char* vertexSource,
+                                        const char* fragmentSource, bool withShadowMap) {
+    textured.Define(name, vertexSource, fragmentSource);
+    plain.Define((std::string(name) + ", no picture").c_str(), vertexSource,
+                 GlShaderSources::Untextured(fragmentSource));
+    shadowMap = withShadowMap;
+}
+
+bool GlMeshPass::ColourPrograms::Ready() {
+    if (!textured.Ready() || !plain.Ready()) return false;
+    if (samplersSet) return true;
+    samplersSet = true;
     textured.Use();
     textured.Set("uTexture", 0);
+    if (shadowMap) {
+        textured.Set("uShadowMap", 1);
+        plain.Use();
+        plain.Set("uShadowMap", 1);
+    }
     return true;
 }
 
 bool GlMeshPass::Init() {
     using namespace GlShaderSources;
-    if (!lit_.Build("lit", kLitVertex, kLitFragment)) return false;
-    lit_.textured.Set("uShadowMap", 1);
-    lit_.plain.Use();
-    lit_.plain.Set("uShadowMap", 1);
-    if (!litVertex_.Build("lit per vertex", kLitVertexPerVertex, kLitFragmentPerVertex))
-        return false;
-    if (!litFogPixel_.Build("lit per vertex, fog per pixel", kLitVertexPerVertex,
-                            kLitFragmentFogPerPixel))
-        return false;
-    if (!depth_.Build("depth", kDepthVertex, kDepthFragment)) return false;
+    lit_.Define("lit", kLitVertex, kLitFragment, true);
+    litVertex_.Define("lit per vertex", kLitVertexPerVertex, kLitFragmentPerVertex, false);
+    litFogPixel_.Define("lit per vertex, fog per pixel", kLitVertexPerVertex,
+                        kLitFragmentFogPerPixel, false);
+    depth_.Define("depth", kDepthVertex, kDepthFragment);
     glGenBuffers(1, &instanceBuffer_);
     return true;
 }
@@ -82,6 +87,10 @@ void GlMeshPass::BindInstances(uint32_t first) {
 
 void GlMeshPass::SetViewUniforms(const LitView& v) {
     colour_ = v.perPixel || v.shadows ? &lit_ : v.fogPerPixel ? &litFogPixel_ : &litVertex_;
+    if (!colour_->Ready()) {
+        colour_ = nullptr;  // logged when it failed to build; the view draws no meshes
+        return;
+    }
     const float span = v.fogEnd - v.fogStart;
     for (GlShader* p : {&colour_->textured, &colour_->plain}) {
         p->Use();
@@ -114,6 +123,7 @@ void GlMeshPass::UseFor(const Material& material) {
 void GlMeshPass::DrawBatches(const DrawList& list, const std::vector<DrawBatch>& batches,
                              GlMeshCache& meshes, GlTextures& textures, RenderStats& stats,
                              bool mergeSmall) {
+    if (!colour_) return;
     if (uploaded_ != &list) Upload(list);
     if (mergeSmall) merged_.Build(batches, list.instances);
     for (size_t i = 0; i < batches.size(); ++i) {
@@ -174,6 +184,7 @@ void GlMeshPass::DrawTransparent(const DrawList& list, const LitView& view, GlMe
 
 void GlMeshPass::DrawDepth(const DrawList& list, const glm::mat4& lightViewProj,
                            GlMeshCache& meshes, RenderStats& stats) {
+    if (!depth_.Ready()) return;
     Upload(list);
     depth_.Use();
     depth_.Set("uViewProj", lightViewProj);

@@ -52,18 +52,23 @@ class GlMeshPass {
                      bool mergeSmall);
 
     // Each colour program twice: for materials with a picture, and without one (no texture
-    // fetch at every pixel).
+    // fetch at every pixel). A preset draws with one pair: each is built the first time a view
+    // picks it.
     struct ColourPrograms {
         GlShader textured, plain;
-        bool Build(const char* name, const char* vertexSource, const char* fragmentSource);
+        bool shadowMap = false;  // the pair samples the sun's shadow map (texture unit 1)
+        bool samplersSet = false;
+        void Define(const char* name, const char* vertexSource, const char* fragmentSource,
+                    bool withShadowMap);
+        bool Ready();
     };
     void UseFor(const Material& material);
 
-    ColourPrograms lit_;              // light and fog per pixel, with the sun's shadow
-    ColourPrograms litVertex_;        // light and fog per vertex, no shadow
-    ColourPrograms litFogPixel_;      // light per vertex, fog per pixel, no shadow
-    ColourPrograms* colour_ = &lit_;  // the pair the current view draws with
-    GlShader* using_ = nullptr;       // the one of the pair in use
+    ColourPrograms lit_;                // light and fog per pixel, with the sun's shadow
+    ColourPrograms litVertex_;          // light and fog per vertex, no shadow
+    ColourPrograms litFogPixel_;        // light per vertex, fog per pixel, no shadow
+    ColourPrograms* colour_ = nullptr;  // the pair the current view draws with (null: none builds)
+    GlShader* using_ = nullptr;         // the one of the pair in use
     GlShader depth_;
     GLuint instanceBuffer_ = 0;
     size_t capacity_ = 0;                 // instances the buffer holds

@@ -1,5 +1,6 @@
 #include "engine/render/GlShader.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -62,6 +63,23 @@ bool GlShader::Build(const char* name, const char* vertexSource, const char* fra
     }
     program_ = p;
     return true;
+}
+
+void GlShader::Define(const char* name, std::string vertexSource, std::string fragmentSource) {
+    name_ = name;
+    vertexSource_ = std::move(vertexSource);
+    fragmentSource_ = std::move(fragmentSource);
+}
+
+bool GlShader::Ready() {
+    if (program_) return true;
+    if (tried_) return false;
+    tried_ = true;
+    const std::string name = name_;
+    const bool built = Build(name.c_str(), vertexSource_.c_str(), fragmentSource_.c_str());
+    vertexSource_ = {};
+    fragmentSource_ = {};
+    return built;
 }
 
 GLint GlShader::Location(const char* uniform) {

@@ -28,7 +28,7 @@ GlSkyPass::~GlSkyPass() {
 
 bool GlSkyPass::Init() {
     using namespace GlShaderSources;
-    if (!shader_.Build("sky", kSkyVertex, kSkyFragment)) return false;
+    shader_.Define("sky", kSkyVertex, kSkyFragment);  // the low preset never draws it
     std::vector<glm::vec3> directions;
     for (float elevation : kRings) {
         const float e = glm::radians(elevation);
@@ -69,6 +69,7 @@ bool GlSkyPass::Init() {
 }
 
 void GlSkyPass::Draw(const glm::mat4& viewProj, const glm::vec3& eye, RenderStats& stats) {
+    if (!shader_.Ready()) return;
     shader_.Use();
     shader_.Set("uViewProj", viewProj);
     shader_.Set("uEye", eye);
