@@ -17,6 +17,18 @@ std::unordered_map<std::string, AudioClipPtr>& Cache() {
     return *cache;
 }
 
+// The clip each path was last asked for by, under the content folder it was found in: every
+// soldier asks for the same few dozen sounds, and resolving and normalising the path again each
+// time cost more than the rest of the load.
+struct Asked {
+    std::string folder;
+    AudioClipPtr clip;
+};
+std::unordered_map<std::string, Asked>& AskedCache() {
+    static auto* cache = new std::unordered_map<std::string, Asked>();
+    return *cache;
+}
+
 uint64_t NextId() {
     static uint64_t next = 0;
     return ++next;
@@ -72,6 +84,16 @@ AudioClipPtr AudioClip::Create(std::string name, std::vector<int16_t> interleave
 }
 
 AudioClipPtr AudioClip::Load(const std::string& path) {
+    std::string folder = ContentFolder::Path().native();
+    auto& asked = AskedCache();
+    if (auto it = asked.find(path); it != asked.end() && it->second.folder == folder)
+        return it->second.clip;
+    AudioClipPtr clip = LoadFile(path);
+    asked[path] = {std::move(folder), clip};
+    return clip;
+}
+
+AudioClipPtr AudioClip::LoadFile(const std::string& path) {
     const std::filesystem::path file = Resolve(path);
     const std::string key = file.string();
     auto& cache = Cache();
@@ -112,5 +134,6 @@ AudioClipPtr AudioClip::Load(const std::string& path) {
 }
 
 void AudioClip::ClearCache() {
+    AskedCache().clear();
     Cache().clear();
 }

@@ -37,6 +37,7 @@ class AudioClip {
 
   private:
     struct Token {};
+    static AudioClipPtr LoadFile(const std::string& path);
 
   public:
     AudioClip(Token, std::string name, std::vector<int16_t> data, int channels, int frequency);

@@ -3,6 +3,7 @@
 
 #include "AudioTestKit.h"
 #include "engine/audio/WavDecoder.h"
+#include "engine/core/ContentFolder.h"
 #include "engine/core/Log.h"
 
 using namespace audiotest;
@@ -122,5 +123,26 @@ TEST(ShippedSounds, every_file_in_data_sounds_decodes_as_short_22050_hz_mono) {
     EXPECT_FALSE(click->empty());
     EXPECT_EQ(click->name(), "btn_click");
     EXPECT_FALSE(log.Contains("btn_click"));
+    AudioClip::ClearCache();
+}
+
+TEST_F(AudioClipTest, a_relative_path_is_read_from_the_content_folder_of_the_moment) {
+    // The same name in two content folders: asked again after the folder changes, the clip is
+    // the other folder's file, and asked again under the first folder, the first file's clip.
+    fs::create_directories(folder_ / "a" / "sounds");
+    fs::create_directories(folder_ / "b" / "sounds");
+    Write("a/sounds/step.wav", ToneWav(440, 0.25f));
+    Write("b/sounds/step.wav", ToneWav(440, 0.5f));
+    ContentFolder::SetOverride(folder_ / "a");
+    const AudioClipPtr first = AudioClip::Load("sounds/step.wav");
+    EXPECT_EQ(AudioClip::Load("sounds/step.wav"), first);
+    ContentFolder::SetOverride(folder_ / "b");
+    const AudioClipPtr second = AudioClip::Load("sounds/step.wav");
+    ContentFolder::SetOverride(folder_ / "a");
+    const AudioClipPtr again = AudioClip::Load("sounds/step.wav");
+    ContentFolder::SetOverride({});
+    EXPECT_FLOAT_EQ(first->length(), 0.25f);
+    EXPECT_FLOAT_EQ(second->length(), 0.5f);
+    EXPECT_EQ(again, first);
     AudioClip::ClearCache();
 }
