@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlProgramCache.h"
 
 namespace {
 GLuint Compile(const char* name, GLenum type, const char* source) {
@@ -32,6 +33,12 @@ GlShader::~GlShader() {
 
 bool GlShader::Build(const char* name, const char* vertexSource, const char* fragmentSource) {
     name_ = name;
+    GLuint p = glCreateProgram();
+    if (GlProgramCache::Load(p, vertexSource, fragmentSource)) {
+        program_ = p;
+        return true;
+    }
+    glDeleteProgram(p);  // a refused binary may leave state behind: link a fresh one
     GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
     GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
     if (!vs || !fs) {
@@ -39,7 +46,8 @@ bool GlShader::Build(const char* name, const char* vertexSource, const char* fra
         if (fs) glDeleteShader(fs);
         return false;
     }
-    GLuint p = glCreateProgram();
+    p = glCreateProgram();
+    GlProgramCache::PrepareToSave(p);
     glAttachShader(p, vs);
     glAttachShader(p, fs);
     glLinkProgram(p);
@@ -62,6 +70,7 @@ bool GlShader::Build(const char* name, const char* vertexSource, const char* fra
         return false;
     }
     program_ = p;
+    GlProgramCache::Save(p, vertexSource, fragmentSource);
     return true;
 }
 

@@ -131,8 +131,8 @@ TEST_F(AudioClipTest, a_relative_path_is_read_from_the_content_folder_of_the_mom
     // the other folder's file, and asked again under the first folder, the first file's clip.
     fs::create_directories(folder_ / "a" / "sounds");
     fs::create_directories(folder_ / "b" / "sounds");
-    Write("a/sounds/step.wav", ToneWav(440, 0.25f));
-    Write("b/sounds/step.wav", ToneWav(440, 0.5f));
+    Write("a/sounds/step.wav", ToneWav(440, 0.2f));
+    Write("b/sounds/step.wav", ToneWav(440, 0.4f));
     ContentFolder::SetOverride(folder_ / "a");
     const AudioClipPtr first = AudioClip::Load("sounds/step.wav");
     EXPECT_EQ(AudioClip::Load("sounds/step.wav"), first);
@@ -141,8 +141,8 @@ TEST_F(AudioClipTest, a_relative_path_is_read_from_the_content_folder_of_the_mom
     ContentFolder::SetOverride(folder_ / "a");
     const AudioClipPtr again = AudioClip::Load("sounds/step.wav");
     ContentFolder::SetOverride({});
-    EXPECT_FLOAT_EQ(first->length(), 0.25f);
-    EXPECT_FLOAT_EQ(second->length(), 0.5f);
+    EXPECT_FLOAT_EQ(first->length(), 0.2f);
+    EXPECT_FLOAT_EQ(second->length(), 0.4f);
     EXPECT_EQ(again, first);
     AudioClip::ClearCache();
 }
