@@ -38,8 +38,10 @@ Window* Window::Main() {
 
 std::unique_ptr<Window> Window::Create(const EngineOptions& options) {
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    // One GL path everywhere: EGL, as on phones.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // On X11, SDL makes the ES context through GLX (the driver's ES profile) rather than EGL: a
+    // software driver's GLX hands each finished frame to the X server in shared memory, while
+    // its EGL writes the whole picture down the X socket (3.6 MB a frame at 1280x720, which the
+    // server then reads and copies: about 4 ms of its time and the game's per frame).
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error("window: SDL video cannot start ({}); drawing nothing", SDL_GetError());
         return nullptr;
