@@ -44,6 +44,9 @@ function(bl_test_folder)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  if(BREACHLINE_SANITIZE)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/SanitizerOptions.cpp)
+  endif()
   target_compile_definitions(${target} PRIVATE
     BREACHLINE_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}"
     BREACHLINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

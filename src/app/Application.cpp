@@ -161,6 +161,7 @@ bool Application::Step() {
         dt = *options_.fixedDt;
         const auto due =
             last_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(dt));
+        engine.BeforeWait();
         std::this_thread::sleep_until(due);
         last_ = std::max(due, Clock::now() - std::chrono::milliseconds(250));
     } else {
@@ -168,13 +169,18 @@ bool Application::Step() {
         dt = std::chrono::duration<float>(now - last_).count();
         // A host that owns the loop paces the frames itself.
         if (dt < kFrameSeconds && !options_.hostedLoop) {
-            std::this_thread::sleep_for(std::chrono::duration<float>(kFrameSeconds - dt));
+            engine.BeforeWait();  // may take a while: the wait is what is left after it
+            now = Clock::now();
+            dt = std::chrono::duration<float>(now - last_).count();
+            if (dt < kFrameSeconds)
+                std::this_thread::sleep_for(std::chrono::duration<float>(kFrameSeconds - dt));
             now = Clock::now();
             dt = std::chrono::duration<float>(now - last_).count();
         }
         last_ = now;
     }
     engine.Frame(dt);
+    if (options_.hostedLoop) engine.BeforeWait();  // the host waits for its next display frame
     ++frames_;
     if (options_.frames && frames_ >= *options_.frames) return false;
     // A headless scripted run ends when its scripts do.

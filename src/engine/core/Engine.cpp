@@ -97,6 +97,10 @@ void Engine::Frame(float unscaled) {
     profiler_.FrameDone();
 }
 
+void Engine::BeforeWait() {
+    for (auto& m : modules_) m->BeforeWait();
+}
+
 void Engine::RunFixedSteps(const std::vector<Scene*>& scenes) {
     fixedAccumulator_ += Time::deltaTime;
     const float frameDelta = Time::deltaTime;

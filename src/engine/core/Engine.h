@@ -35,6 +35,10 @@ class Engine {
 
     // Advances one frame by unscaledSeconds of real (or fixed) time.
     void Frame(float unscaledSeconds);
+    // The loop is about to wait for the next frame's time (its pacing, or a host's next display
+    // frame): modules finish what the last frame left pending, so waiting never holds back a
+    // picture already drawn.
+    void BeforeWait();
 
     void RequestQuit(int status) {
         quitRequested_ = true;

@@ -18,5 +18,6 @@ class EngineModule {
     virtual void LateFrame(Scene&) {}         // 7: animation, audio, particles
     virtual void Render(Scene&) {}            // 8: world, then UI
     virtual void EndFrame() {}                // 9: after destruction and any scene switch
+    virtual void BeforeWait() {}              // the loop waits for the next frame's time next
     virtual void Shutdown() {}
 };

@@ -209,6 +209,10 @@ void GlRenderer::RenderFrame(Scene&) {
             .count();
 }
 
+void GlRenderer::Flush() {
+    glFlush();
+}
+
 bool GlRenderer::ReadPixels(RgbaImage& out) {
     out.width = width_;
     out.height = height_;

@@ -35,6 +35,9 @@ class GlRenderer : public Renderer {
     // The default framebuffer's size in pixels; the window keeps it current.
     void SetDrawableSize(int width, int height);
     void SetFrameMilliseconds(float ms) { frameMs_ = ms; }
+    // Hands the frame's commands to the driver's rasteriser threads now, so they draw it while
+    // the game runs on; the swap would otherwise start them only when it is called.
+    void Flush();
     // After the frame is shown: waits until the frame before it is drawn (see GlFrameFence).
     void EndFrame() { fence_.EndFrame(); }
 

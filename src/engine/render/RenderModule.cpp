@@ -5,6 +5,7 @@
 
 #include <ctime>
 
+#include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -38,6 +39,12 @@ RenderModule::RenderModule(const EngineOptions& options) {
     if (!renderer_) renderer_ = std::make_unique<NullRenderer>();
     Renderer::SetCurrent(renderer_.get());
     Screenshot::RegisterCommand();
+    // What the last frame drew, for measuring a scene's cost from a script.
+    Console::Get().RegisterVar("render.stats", [] {
+        const RenderStats& s = Renderer::Get().stats();
+        return fmt::format("draws {} triangles {} instances {} particles {} shadowCasters {}",
+                           s.drawCalls, s.triangles, s.instances, s.particles, s.shadowCasters);
+    });
 }
 
 RenderModule::~RenderModule() {
@@ -45,6 +52,7 @@ RenderModule::~RenderModule() {
 }
 
 void RenderModule::Shutdown() {
+    PresentDrawn();
     if (renderer_) Renderer::SetCurrent(nullptr);
     renderer_.reset();  // GL objects go while the context still exists
     window_.reset();
@@ -91,16 +99,26 @@ void RenderModule::LateFrame(Scene& scene) {
 }
 
 void RenderModule::Render(Scene& scene) {
+    PresentDrawn();
     auto* gl = dynamic_cast<GlRenderer*>(renderer_.get());
     if (window_ && gl) gl->SetDrawableSize(window_->width(), window_->height());
     renderer_->RenderFrame(scene);
     Screenshot::WritePending(*renderer_);
     if (window_ && gl) {
-        window_->Present();
-        gl->EndFrame();
+        gl->Flush();
+        drawn_ = true;
     }
+}
+
+void RenderModule::PresentDrawn() {
+    if (!drawn_) return;
+    drawn_ = false;
+    auto* gl = dynamic_cast<GlRenderer*>(renderer_.get());
+    if (!window_ || !gl) return;
+    window_->Present();
+    gl->EndFrame();
     const auto now = std::chrono::steady_clock::now();
-    if (lastPresent_.time_since_epoch().count() != 0 && gl)
+    if (lastPresent_.time_since_epoch().count() != 0)
         gl->SetFrameMilliseconds(
             std::chrono::duration<float, std::milli>(now - lastPresent_).count());
     lastPresent_ = now;
@@ -108,4 +126,13 @@ void RenderModule::Render(Scene& scene) {
 
 void RenderModule::EndFrame() {
     renderer_->DiscardUi();
+}
+
+void RenderModule::BeforeWait() {
+    PresentDrawn();
+}
+
+void RenderModule::OnSceneUnloading(Scene&) {
+    // What follows may take a while (a level is built): the last frame shows meanwhile.
+    PresentDrawn();
 }
