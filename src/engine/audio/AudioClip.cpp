@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/audio/AudioDevice.h"
@@ -106,16 +107,18 @@ AudioClipPtr AudioClip::LoadFile(const std::string& path) {
         Log::Error("audio: cannot open '{}': no such readable file; the clip stays silent", key);
     } else {
         // One read of the whole file: sound files are large and a byte-wise copy shows at start.
-        std::vector<uint8_t> bytes;
+        // Not zero-filled first: the read overwrites it.
+        std::unique_ptr<uint8_t[]> bytes;
+        size_t read = 0;
         in.seekg(0, std::ios::end);
         const std::streamoff size = in.tellg();
         in.seekg(0, std::ios::beg);
         if (size > 0) {
-            bytes.resize(static_cast<size_t>(size));
-            in.read(reinterpret_cast<char*>(bytes.data()), size);
-            bytes.resize(static_cast<size_t>(in.gcount()));
+            bytes.reset(new uint8_t[static_cast<size_t>(size)]);
+            in.read(reinterpret_cast<char*>(bytes.get()), size);
+            read = static_cast<size_t>(in.gcount());
         }
-        WavResult r = DecodeWav(bytes.data(), bytes.size(), pcm);
+        WavResult r = DecodeWav(bytes.get(), read, pcm);
         if (!r.ok) {
             Log::Error("audio: cannot decode '{}': {}; the clip stays silent", key, r.error);
             pcm = {};

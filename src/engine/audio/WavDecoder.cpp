@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -86,6 +87,9 @@ WavResult DecodeWav(const uint8_t* bytes, size_t size, PcmData& out) {
     if (bits == 8) {
         for (size_t i = 0; i < out.samples.size(); ++i)
             out.samples[i] = static_cast<int16_t>((static_cast<int>(data[i]) - 128) * 256);
+    } else if constexpr (std::endian::native == std::endian::little) {
+        // The file's byte order: the samples as they are (a start reads about 1.4 million).
+        std::memcpy(out.samples.data(), data, out.samples.size() * sizeof(int16_t));
     } else {
         for (size_t i = 0; i < out.samples.size(); ++i)
             out.samples[i] = static_cast<int16_t>(U16(data + 2 * i));
