@@ -9,7 +9,7 @@ GlScreenPass::~GlScreenPass() {
 
 bool GlScreenPass::Init() {
     using namespace GlShaderSources;
-    if (!color_.Build("fade", kScreenVertex, kColorFragment)) return false;
+    color_.Define("fade", kScreenVertex, kColorFragment);  // only while a fade shows
     // One triangle that covers the whole viewport.
     const float corners[6] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
     glGenVertexArrays(1, &vao_);
@@ -32,7 +32,7 @@ void GlScreenPass::DrawTriangle(RenderStats& stats) {
 }
 
 void GlScreenPass::DrawColor(const glm::vec4& color, RenderStats& stats) {
-    if (color.a <= 0.0f) return;
+    if (color.a <= 0.0f || !color_.Ready()) return;
     color_.Use();
     color_.Set("uColor", color);
     glDisable(GL_DEPTH_TEST);
