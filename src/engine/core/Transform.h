@@ -89,11 +89,13 @@ class Transform {
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable glm::vec3 worldScale_{1.0f};  // lossyScale
-    mutable uint64_t stamp_ = 1;          // changeStamp
+    // Stamps and flags together, right after the world rotation: a moved body's sync writes
+    // and reads them together (placed after the scale they cost the step about 1 %).
+    uint64_t changeStamp_ = 1;    // this transform's own last change
+    mutable uint64_t stamp_ = 1;  // changeStamp
     mutable bool dirty_ = true;
     mutable bool rotationDirty_ = true;
     mutable bool scaleDirty_ = true;
     mutable bool stampDirty_ = true;
-    uint64_t changeStamp_ = 1;  // this transform's own last change
+    mutable glm::vec3 worldScale_{1.0f};  // lossyScale
 };
