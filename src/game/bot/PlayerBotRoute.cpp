@@ -19,7 +19,8 @@ constexpr float kExploredWithin = 7.0f;   // m: a sweep point this close counts 
 constexpr float kFloorHeight = 3.2f;      // m between the floors of the level's buildings
 constexpr float kExploreHeight = 7.0f;    // m above the start the sweep looks for floors
 constexpr float kReplanAfter = 1.5f;      // s before a route to the same goal is planned again
-constexpr float kCornerReached = 0.6f;    // m
+constexpr float kCornerReached = 0.6f;    // m: near enough to turn for the next corner...
+constexpr float kCornerOn = 0.15f;        // m: ...when the way there is straight; else this near
 constexpr float kMineClearance = 3.5f;    // m kept from a known mine (its trigger reaches 2 m)
 constexpr size_t kMaxCorners = 48;        // a route with detours round mines stops growing here
 constexpr float kStuckSeconds = 2.0f;     // s without moving half a metre while walking
@@ -170,10 +171,17 @@ void PlayerBot::AroundMines(const glm::vec3& from, std::vector<glm::vec3>& corne
 
 void PlayerBot::FollowCorners() {
     const glm::vec3 feet = Feet();
-    while (corner_ < corners_.size() &&
-           glm::length(glm::vec2(corners_[corner_].x - feet.x, corners_[corner_].z - feet.z)) <
-               kCornerReached)
-        ++corner_;
+    const NavMesh* mesh = NavMesh::Of(scene());
+    // Cutting a corner at a door turns the body into the jamb, where it stays: it turns early
+    // only when the mesh runs straight from here to the next corner.
+    auto reached = [&](size_t i) {
+        const float d = glm::length(glm::vec2(corners_[i].x - feet.x, corners_[i].z - feet.z));
+        if (d < kCornerOn) return true;
+        if (d >= kCornerReached) return false;
+        NavMeshHit hit;
+        return i + 1 >= corners_.size() || !mesh || !mesh->Raycast(feet, corners_[i + 1], hit);
+    };
+    while (corner_ < corners_.size() && reached(corner_)) ++corner_;
     if (corner_ >= corners_.size()) return;
     glm::vec3 to = corners_[corner_] - feet;
     to.y = 0;
