@@ -246,8 +246,10 @@ void PlayerBot::Fight(Seen& target, float dt) {
     TurnToward(aim, dt);
     const bool reacted = Now() - target.firstSeen >= tuning.reactionTime;
     WeaponBehavior* w = weapons_ ? weapons_->CurrentWeaponBehaviorComponent : nullptr;
-    intent_.fire =
-        reacted && Aimed(aim, head ? kHeadHalfWidth : kChestHalfWidth) && w && w->bulletsLeft > 0;
+    // Never through a partner: one it hits turns on it.
+    const float partnerStep = PartnerInLine(aim);
+    intent_.fire = reacted && Aimed(aim, head ? kHeadHalfWidth : kChestHalfWidth) && w &&
+                   w->bulletsLeft > 0 && partnerStep == 0.0f;
     const glm::vec3 to = glm::normalize(aim - Eye());
     aim_ = fmt::format(
         "{} at {:.1f} m, fire {} ({}/{} rounds{}{}{}), {:.1f} degrees off, yaw {:.1f} pitch {:.1f}",
@@ -278,6 +280,7 @@ void PlayerBot::Fight(Seen& target, float dt) {
         WalkTo(target.chest, tuning.engageRange * 0.8f);
     } else {
         corners_.clear();
+        if (partnerStep != 0.0f) intent_.move = glm::vec2(partnerStep, 0.0f);  // clear the line
     }
 }
 

@@ -80,6 +80,10 @@ class PlayerBot : public Component {
     void Look();
     bool InSight(const glm::vec3& from, const glm::vec3& to, const AI* target) const;
     bool OnScreen(const glm::vec3& point) const;
+    // A partner stands across the line from the eye to `aim` (his body within reach of it, short
+    // of the aim): a round would hit him, and a partner shot turns on the player. 0 when none;
+    // else which way to step to clear the line (+1 right, -1 left).
+    float PartnerInLine(const glm::vec3& aim) const;
     void NoteMines();
     // Rounds lying about: dropped guns it has seen, and fetching them (PlayerBotSupplies.cpp).
     void NoteRounds();

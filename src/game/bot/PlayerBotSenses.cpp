@@ -56,6 +56,27 @@ bool PlayerBot::InSight(const glm::vec3& from, const glm::vec3& to, const AI* ta
     return target && hit.gameObject && hit.gameObject->GetComponentInParent<AI>(true) == target;
 }
 
+float PlayerBot::PartnerInLine(const glm::vec3& aim) const {
+    constexpr float kClearance = 0.6f;  // m from a partner's middle the line must pass
+    const glm::vec3 eye = Eye();
+    const float length = glm::length(aim - eye);
+    if (length < 1e-3f) return 0.0f;
+    const glm::vec3 dir = (aim - eye) / length;
+    const glm::vec3 right = look_->transform().right();
+    for (const AI* ai : AI::Instances()) {
+        if (!ai->isActiveAndEnabled() || ai->factionNum != 1) continue;
+        const glm::vec3 feet = ai->transform().position();
+        for (float up : {0.5f, 1.0f, 1.5f}) {  // m: his legs, middle and chest
+            const glm::vec3 body = feet + glm::vec3(0, up, 0);
+            const float along = glm::dot(body - eye, dir);
+            if (along <= 0.0f || along >= length) continue;
+            const glm::vec3 off = body - (eye + dir * along);
+            if (glm::length(off) < kClearance) return glm::dot(off, right) > 0.0f ? -1.0f : 1.0f;
+        }
+    }
+    return 0.0f;
+}
+
 bool PlayerBot::OnScreen(const glm::vec3& point) const {
     glm::vec3 view = look_->transform().forward();
     glm::vec3 to = point - Eye();
