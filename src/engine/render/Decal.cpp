@@ -40,7 +40,9 @@ Decal& Decal::Place(Transform& surface, const glm::vec3& point, const glm::vec3&
     std::shared_ptr<Material> own = material ? material->Clone() : std::make_shared<Material>();
     if (!own->transparent()) own->SetTransparent(true);
     own->SetDepthBias(std::min(own->depthBias(), -1.0f));
-    mark.AddComponent<MeshRenderer>(DecalQuad(), own).castShadows = false;
+    MeshRenderer& r = mark.AddComponent<MeshRenderer>(DecalQuad(), own);
+    r.castShadows = false;
+    r.SetDecal(true);
     return mark.AddComponent<Decal>();
 }
 

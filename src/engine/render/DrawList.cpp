@@ -23,6 +23,7 @@ void DrawList::Clear() {
     instances.clear();
     opaque.clear();
     transparent.clear();
+    decals.clear();
     opaqueItems_.clear();
     transparentItems_.clear();
     transparentPlaces_.clear();
@@ -64,6 +65,11 @@ void DrawList::Build(const DrawView& view) {
     });
     Emit(opaqueItems_, opaque);
     GroupTransparent(view.viewProj);
+    if (!view.shadowCasters) {
+        DecalLayer& layer = RenderRegistry::Get().decals;
+        layer.Refresh();
+        layer.Cull(view, frustum, decals);
+    }
     // Opaque batches front to back: near walls fill the depth buffer first and the software
     // rasteriser skips the shading of what they hide.
     std::stable_sort(opaque.begin(), opaque.end(),

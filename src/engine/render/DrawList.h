@@ -5,6 +5,7 @@
 // front; one that shares state with an earlier batch joins it when nothing drawn after that
 // batch covers the same part of the screen, so hundreds of marks of a few pictures spread over
 // a wall take a few draws and every pixel blends in the same order as one draw each would.
+// Decals (marks on surfaces) come from the DecalLayer instead, as runs of its merged mesh.
 // No GL here, so it is testable headless.
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/render/Bounds.h"
+#include "engine/render/DecalLayer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -47,6 +49,7 @@ class DrawList {
     std::vector<DrawInstance> instances;  // opaque batches first, then transparent ones
     std::vector<DrawBatch> opaque;
     std::vector<DrawBatch> transparent;
+    std::vector<DecalRun> decals;  // drawn between the opaque and the transparent batches
 
     static const Material& DefaultMaterial();
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/render/GlShaderSources.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 
 GlMeshPass::~GlMeshPass() {
@@ -12,24 +13,39 @@ GlMeshPass::~GlMeshPass() {
 
 void GlMeshPass::ColourPrograms::Define(const char* name, const char* vertexSource,
                                         const char* fragmentSource, bool withShadowMap) {
+    using GlShaderSources::Untextured;
+    using GlShaderSources::WorldSpace;
     textured.Define(name, vertexSource, fragmentSource);
     plain.Define((std::string(name) + ", no picture").c_str(), vertexSource,
-                 GlShaderSources::Untextured(fragmentSource));
+                 Untextured(fragmentSource));
+    decalTextured.Define((std::string(name) + ", world space").c_str(), WorldSpace(vertexSource),
+                         fragmentSource);
+    decalPlain.Define((std::string(name) + ", world space, no picture").c_str(),
+                      WorldSpace(vertexSource), Untextured(fragmentSource));
     shadowMap = withShadowMap;
 }
 
-bool GlMeshPass::ColourPrograms::Ready() {
-    if (!textured.Ready() || !plain.Ready()) return false;
+bool GlMeshPass::ColourPrograms::PairReady(GlShader& withPicture, GlShader& without, bool shadowMap,
+                                           bool& samplersSet) {
+    if (!withPicture.Ready() || !without.Ready()) return false;
     if (samplersSet) return true;
     samplersSet = true;
-    textured.Use();
-    textured.Set("uTexture", 0);
+    withPicture.Use();
+    withPicture.Set("uTexture", 0);
     if (shadowMap) {
-        textured.Set("uShadowMap", 1);
-        plain.Use();
-        plain.Set("uShadowMap", 1);
+        withPicture.Set("uShadowMap", 1);
+        without.Use();
+        without.Set("uShadowMap", 1);
     }
     return true;
+}
+
+bool GlMeshPass::ColourPrograms::Ready() {
+    return PairReady(textured, plain, shadowMap, samplersSet);
+}
+
+bool GlMeshPass::ColourPrograms::DecalsReady() {
+    return PairReady(decalTextured, decalPlain, shadowMap, decalSamplersSet);
 }
 
 bool GlMeshPass::Init() {
@@ -92,8 +108,11 @@ void GlMeshPass::SetViewUniforms(const LitView& v) {
         return;
     }
     const float span = v.fogEnd - v.fogStart;
-    for (GlShader* p : {&colour_->textured, &colour_->plain}) {
+    for (GlShader* p :
+         {&colour_->textured, &colour_->plain, &colour_->decalTextured, &colour_->decalPlain}) {
+        if (!p->valid()) continue;  // the decals' pair before the first decal is drawn
         p->Use();
+        using_ = p;
         p->Set("uViewProj", v.viewProj);
         p->Set("uCameraPosition", v.eye);
         p->Set("uSunDirection", v.sunDirection);
@@ -106,7 +125,6 @@ void GlMeshPass::SetViewUniforms(const LitView& v) {
         p->Set("uShadows", v.shadows ? 1 : 0);
         p->Set("uShadowMatrix", v.shadowMatrix);
     }
-    using_ = &colour_->plain;
     if (colour_ != &lit_) return;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, v.shadows ? v.shadowTexture : 0);
@@ -114,10 +132,47 @@ void GlMeshPass::SetViewUniforms(const LitView& v) {
 }
 
 void GlMeshPass::UseFor(const Material& material) {
-    GlShader* p = material.mainTexture() ? &colour_->textured : &colour_->plain;
+    GlShader* p = drawingDecals_
+                      ? (material.mainTexture() ? &colour_->decalTextured : &colour_->decalPlain)
+                      : (material.mainTexture() ? &colour_->textured : &colour_->plain);
     if (p == using_) return;
     p->Use();
     using_ = p;
+}
+
+void GlMeshPass::Apply(const Material& m, const glm::vec4& wave, GlTextures& textures) {
+    UseFor(m);
+    using_->Set("uLit", m.unlit() ? 0 : 1);
+    using_->Set("uEmission", glm::vec3(m.GetVector("_EmissionColor")));
+    using_->Set("uWave", wave);
+    if (m.mainTexture()) glBindTexture(GL_TEXTURE_2D, textures.Of(m.mainTexture()));
+    if (m.depthBias() != 0.0f) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(m.depthBias(), m.depthBias());
+    }
+    if (m.transparent()) glBlendFunc(GL_SRC_ALPHA, m.additive() ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// Every run draws from the layer's one merged mesh, already in world space.
+void GlMeshPass::DrawDecals(const DrawList& list, GlTextures& textures, RenderStats& stats) {
+    if (list.decals.empty() || !colour_ || !colour_->DecalsReady()) return;
+    const GlMesh* gm = decals_.Bind(RenderRegistry::Get().decals);
+    if (!gm) return;
+    drawingDecals_ = true;
+    for (const DecalRun& run : list.decals) {
+        const Material& m = *run.material;
+        // A decal of an opaque material still blends by its alpha.
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        Apply(m, glm::vec4(0.0f), textures);  // marks lie still on their surfaces
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(run.firstIndex * sizeof(uint32_t)));
+        if (m.depthBias() != 0.0f) glDisable(GL_POLYGON_OFFSET_FILL);
+        ++stats.drawCalls;
+        stats.instances += static_cast<int>(run.marks);
+        stats.triangles += run.indexCount / 3;
+    }
+    drawingDecals_ = false;
+    glBindVertexArray(0);
 }
 
 void GlMeshPass::DrawBatches(const DrawList& list, const std::vector<DrawBatch>& batches,
@@ -135,17 +190,7 @@ void GlMeshPass::DrawBatches(const DrawList& list, const std::vector<DrawBatch>&
         if (!gm) continue;
         BindInstances(merged ? identityInstance_ : b.firstInstance);
         const Material& m = *b.material;
-        UseFor(m);
-        using_->Set("uLit", m.unlit() ? 0 : 1);
-        using_->Set("uEmission", glm::vec3(m.GetVector("_EmissionColor")));
-        using_->Set("uWave", m.GetVector("_WaveAndDistance"));
-        if (m.mainTexture()) glBindTexture(GL_TEXTURE_2D, textures.Of(m.mainTexture()));
-        if (m.depthBias() != 0.0f) {
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(m.depthBias(), m.depthBias());
-        }
-        if (m.transparent())
-            glBlendFunc(GL_SRC_ALPHA, m.additive() ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        Apply(m, m.GetVector("_WaveAndDistance"), textures);
         glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, firstIndex,
                                 merged ? 1 : static_cast<GLsizei>(b.instanceCount));
         if (m.depthBias() != 0.0f) glDisable(GL_POLYGON_OFFSET_FILL);
@@ -170,13 +215,16 @@ void GlMeshPass::DrawOpaque(const DrawList& list, const LitView& view, GlMeshCac
 
 void GlMeshPass::DrawTransparent(const DrawList& list, const LitView& view, GlMeshCache& meshes,
                                  GlTextures& textures, RenderStats& stats) {
-    if (list.transparent.empty()) return;
+    if (list.transparent.empty() && list.decals.empty()) return;
     SetViewUniforms(view);
+    if (colour_ && !list.decals.empty() && !colour_->decalSamplersSet && colour_->DecalsReady())
+        SetViewUniforms(view);  // the decals' pair too, just built
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    // Marks, decals and sprites come in hundreds of tiny copies: merged, each batch is one pass.
+    DrawDecals(list, textures, stats);
+    // Sprites and other small copies come in hundreds: merged, each batch is one pass.
     DrawBatches(list, list.transparent, meshes, textures, stats, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -2,11 +2,13 @@
 // Draws a DrawList's batches with a lit program (colour passes: per pixel, or per vertex where
 // the preset asks) or the depth-only program (the shadow map), one instanced call per batch;
 // transparent batches of many small copies are merged into one mesh first (GlMergedDraw).
+// Decals are drawn from the decal layer's merged mesh, ahead of the transparent batches.
 #include <GLES3/gl3.h>
 
 #include <glm/glm.hpp>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/GlDecalDraw.h"
 #include "engine/render/GlMergedDraw.h"
 #include "engine/render/GlMeshCache.h"
 #include "engine/render/GlShader.h"
@@ -47,6 +49,9 @@ class GlMeshPass {
     void Upload(const DrawList& list);
     void BindInstances(uint32_t firstInstance);
     void SetViewUniforms(const LitView& view);
+    // The material's program, uniforms, picture, depth bias (left on) and blending.
+    void Apply(const Material& material, const glm::vec4& wave, GlTextures& textures);
+    void DrawDecals(const DrawList& list, GlTextures& textures, RenderStats& stats);
     void DrawBatches(const DrawList& list, const std::vector<DrawBatch>& batches,
                      GlMeshCache& meshes, GlTextures& textures, RenderStats& stats,
                      bool mergeSmall);
@@ -55,12 +60,16 @@ class GlMeshPass {
     // fetch at every pixel). A preset draws with one pair: each is built the first time a view
     // picks it.
     struct ColourPrograms {
-        GlShader textured, plain;
+        GlShader textured, plain;            // instanced
+        GlShader decalTextured, decalPlain;  // world space: the decal layer's merged mesh
         bool shadowMap = false;  // the pair samples the sun's shadow map (texture unit 1)
-        bool samplersSet = false;
+        bool samplersSet = false, decalSamplersSet = false;
         void Define(const char* name, const char* vertexSource, const char* fragmentSource,
                     bool withShadowMap);
-        bool Ready();
+        bool Ready();        // the instanced pair
+        bool DecalsReady();  // the world-space pair
+        static bool PairReady(GlShader& withPicture, GlShader& without, bool shadowMap,
+                              bool& samplersSet);
     };
     void UseFor(const Material& material);
 
@@ -69,10 +78,12 @@ class GlMeshPass {
     ColourPrograms litFogPixel_;        // light per vertex, fog per pixel, no shadow
     ColourPrograms* colour_ = nullptr;  // the pair the current view draws with (null: none builds)
     GlShader* using_ = nullptr;         // the one of the pair in use
+    bool drawingDecals_ = false;        // UseFor picks the world-space pair
     GlShader depth_;
     GLuint instanceBuffer_ = 0;
     size_t capacity_ = 0;                 // instances the buffer holds
     const DrawList* uploaded_ = nullptr;  // the list whose instances are in the buffer
     uint32_t identityInstance_ = 0;       // after the list's instances in the buffer
     GlMergedDraw merged_;                 // the transparent pass's small meshes
+    GlDecalDraw decals_;                  // the decal layer's merged mesh
 };

@@ -15,7 +15,8 @@ constexpr std::array<char, A + B - 1> Join(const char (&a)[A], const char (&b)[B
 }
 // The mesh programs' inputs: the mesh's own vertex, then per instance the model matrix, the
 // colour and the normal matrix (slots as in GlShaderSources::Attribute). World() places the
-// vertex, with the foliage sway.
+// vertex, with the foliage sway; Tint() is the instance's colour. With WORLD_SPACE defined the
+// mesh is already placed and coloured, and no instance attribute is read.
 constexpr char kInstancedHead[] = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -31,6 +32,12 @@ layout(location = 10) in vec4 iNormal1;
 layout(location = 11) in vec4 iNormal2;
 uniform mat4 uViewProj;
 uniform vec4 uWave;
+#ifdef WORLD_SPACE
+vec4 World() { return vec4(aPosition, 1.0); }
+vec3 WorldNormal() { return aNormal; }
+vec4 Tint() { return vec4(1.0); }  // in the vertex colour already
+#else
+vec4 Tint() { return iColor; }
 vec4 World() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     // Foliage sway: stronger the higher the vertex sits above the model's origin.
@@ -39,6 +46,7 @@ vec4 World() {
     return world;
 }
 vec3 WorldNormal() { return mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal; }
+#endif
 )";
 
 constexpr auto kLitVertexText = Join(kInstancedHead, R"(uniform mat4 uShadowMatrix;
@@ -51,7 +59,7 @@ void main() {
     vec4 world = World();
     vNormal = WorldNormal();
     vUv = aUv;
-    vColor = aColor * iColor;
+    vColor = aColor * Tint();
     vWorld = world.xyz;
     vShadow = uShadowMatrix * world;
     gl_Position = uViewProj * world;
@@ -127,7 +135,7 @@ void main() {
                ? clamp((distance(world.xyz, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0)
                : 0.0;
     vUv = aUv;
-    vColor = aColor * iColor;
+    vColor = aColor * Tint();
     gl_Position = uViewProj * world;
 }
 )");
@@ -180,12 +188,23 @@ void main() {
 const char* const kLitFragmentPerVertex = kLitFragmentPerVertexText.data();
 const char* const kLitFragmentFogPerPixel = kLitFragmentFogPerPixelText.data();
 
+namespace {
+// Right after the #version line, which must come first.
+std::string Defined(const char* source, const char* define) {
+    std::string out(source);
+    const size_t line = out.find('\n');
+    out.insert(line == std::string::npos ? out.size() : line + 1,
+               std::string("#define ") + define + "\n");
+    return out;
+}
+}  // namespace
+
 std::string Untextured(const char* fragmentSource) {
-    // Right after the #version line, which must come first.
-    std::string source(fragmentSource);
-    const size_t line = source.find('\n');
-    source.insert(line == std::string::npos ? source.size() : line + 1, "#define UNTEXTURED\n");
-    return source;
+    return Defined(fragmentSource, "UNTEXTURED");
+}
+
+std::string WorldSpace(const char* vertexSource) {
+    return Defined(vertexSource, "WORLD_SPACE");
 }
 
 const char* const kDepthVertex = R"(#version 300 es

@@ -27,6 +27,10 @@ extern const char* const kLitFragmentFogPerPixel;
 // fetch left out (a white texel times the colour is the colour, but a CPU rasteriser pays for
 // the fetch at every pixel).
 std::string Untextured(const char* fragmentSource);
+// A mesh vertex program for meshes already in world space (merged decals): the same source
+// without the instance's matrices, so the rasteriser neither fetches nor multiplies them. An
+// identity instance would give the same positions, normals and light to the last bit.
+std::string WorldSpace(const char* vertexSource);
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;  // the dome of GlSkyPass: the gradient per vertex

@@ -40,12 +40,28 @@ const MeshRenderer::WorldPose& MeshRenderer::worldPose() const {
     return pose_;
 }
 
+void MeshRenderer::SetDecal(bool decal) {
+    if (decal == decal_) return;
+    const bool registered = isActiveAndEnabled();
+    if (registered) OnDisable();
+    decal_ = decal;
+    if (registered) OnEnable();
+}
+
 void MeshRenderer::OnEnable() {
     RenderRegistry& r = RenderRegistry::Get();
-    r.Add(r.renderers, this);
+    if (decal_) {
+        r.decals.Add(this);
+    } else {
+        r.Add(r.renderers, this);
+    }
 }
 
 void MeshRenderer::OnDisable() {
     RenderRegistry& r = RenderRegistry::Get();
-    r.Remove(r.renderers, this);
+    if (decal_) {
+        r.decals.Remove(this);
+    } else {
+        r.Remove(r.renderers, this);
+    }
 }

@@ -32,10 +32,18 @@ class MeshRenderer : public Component {
     Bounds worldBounds() const { return worldPose().bounds; }
     const WorldPose& worldPose() const;
 
+    // A mark lying on a surface: drawn merged with the other marks of the DecalLayer, right
+    // after the opaque world, instead of as an object of its own.
+    bool decal() const { return decal_; }
+    void SetDecal(bool decal);
+
     void OnEnable() override;
     void OnDisable() override;
 
   private:
+    friend class DecalLayer;
+    bool decal_ = false;
+    int32_t decalSlot_ = -1;       // in the DecalLayer while registered there
     std::weak_ptr<Material> own_;  // the copy material() made
     mutable WorldPose pose_{};
     mutable uint64_t poseTransform_ = 0;  // the transform's changeStamp() pose_ is of

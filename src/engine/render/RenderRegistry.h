@@ -5,6 +5,8 @@
 // behind a loading screen is never drawn.
 #include <vector>
 
+#include "engine/render/DecalLayer.h"
+
 class Camera;
 class Light;
 class MeshRenderer;
@@ -24,7 +26,8 @@ class RenderRegistry {
         std::erase(list, item);  // keeps the order: "the first camera" must stay first
     }
 
-    std::vector<MeshRenderer*> renderers;
+    std::vector<MeshRenderer*> renderers;  // all but the decals
+    DecalLayer decals;
     std::vector<Camera*> cameras;  // in order of registration
     std::vector<Light*> lights;
     std::vector<ParticleSystem*> particleSystems;
