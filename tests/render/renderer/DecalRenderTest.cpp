@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 #include "engine/render/Decal.h"
+#include "engine/render/Texture.h"
 
 namespace {
 class DecalRenderTest : public RenderFixture {
@@ -77,5 +78,59 @@ TEST_F(DecalRenderTest, merged_marks_drawn_again_show_each_change_at_once) {
     EXPECT_TRUE(Near(Rgba(img, left.x, left.y), {1, 1, 1}, 3)) << "the mark left its old place";
     EXPECT_TRUE(Near(pixel(img, *marks[0]), {0, 0, 0}, 3));
     EXPECT_TRUE(Near(pixel(img, *marks[2]), {1, 0, 0}, 3));
+}
+// A view draws its merged marks with a world-space twin of the preset's programs: the very pixels
+// the same marks give drawn as objects of their own (merged on the CPU as well), lit, fogged,
+// with a picture and without, at every preset.
+TEST_F(DecalRenderTest, decals_draw_the_pixels_of_their_quads_drawn_as_objects_at_every_preset) {
+    RenderSettings::fog = true;
+    RenderSettings::fogStartDistance = 1.0f;
+    RenderSettings::fogEndDistance = 12.0f;
+    Load([this](Scene& s) {
+        AddCamera(s, {0, 1, 0}, {0.3f, 1, 1});
+        AddSun(s);
+        wall = &AddMesh(s, "Wall", Mesh::Box(glm::vec3(1.0f)), glm::vec4(0.8f, 0.7f, 0.6f, 1),
+                        {0, 1, 4});
+        wall->transform().SetLocalScale({6, 3, 0.2f});
+        wall->transform().SetEulerAngles({0, 20, 0});
+    });
+    std::vector<uint8_t> rgba(8 * 8 * 4);
+    for (size_t i = 0; i < 64; ++i) {
+        const bool dot = (i % 8 + i / 8) % 3 == 0;
+        for (size_t c = 0; c < 3; ++c) rgba[i * 4 + c] = dot ? 40 : 200;
+        rgba[i * 4 + 3] = dot ? 255 : 120;
+    }
+    auto pictured = std::make_shared<Material>("Pictured", glm::vec4(0.9f, 0.5f, 0.2f, 1));
+    pictured->SetMainTexture(std::make_shared<Texture>(8, 8, rgba));
+    auto plain = std::make_shared<Material>("Plain", glm::vec4(0.1f, 0.2f, 0.6f, 0.7f));
+    const Transform& w = wall->transform();
+    std::vector<Decal*> marks;
+    for (int i = 0; i < 8; ++i)
+        marks.push_back(&Decal::Place(
+            wall->transform(),
+            w.TransformPoint({(i % 4 - 1.5f) * 0.2f, (i / 4 - 0.5f) * 0.3f, -0.5f}),
+            w.TransformDirection({0, 0, -1}), 0.4f, i < 4 ? pictured : plain, i * 25.0f));
+    auto asDecals = [&](bool decal) {
+        for (Decal* m : marks) m->GetComponent<MeshRenderer>()->SetDecal(decal);
+    };
+    Frames(1);
+    for (int level : {0, 1, 2}) {
+        QualitySettings::SetQualityLevel(level);
+        asDecals(true);
+        const RgbaImage merged = Draw();
+        asDecals(false);
+        const RgbaImage objects = Draw();
+        int differ = 0;
+        for (size_t i = 0; i < merged.pixels.size(); ++i)
+            differ += merged.pixels[i] != objects.pixels[i];
+        EXPECT_EQ(differ, 0) << "level " << level;
+        for (Decal* m : marks) m->GetComponent<MeshRenderer>()->SetEnabled(false);
+        const RgbaImage bare = Draw();
+        for (Decal* m : marks) m->GetComponent<MeshRenderer>()->SetEnabled(true);
+        int shown = 0;
+        for (size_t i = 0; i < merged.pixels.size(); ++i)
+            shown += merged.pixels[i] != bare.pixels[i];
+        EXPECT_GT(shown, 400) << "level " << level << ": the marks show";
+    }
 }
 }  // namespace
