@@ -9,23 +9,12 @@ static_assert(sizeof(DecalVertex) == sizeof(GlVertex) &&
               "merged decal vertices are uploaded as they are");
 
 GlDecalDraw::~GlDecalDraw() {
-    if (gl_.vao) glDeleteVertexArrays(1, &gl_.vao);
-    if (gl_.vertexBuffer) glDeleteBuffers(1, &gl_.vertexBuffer);
-    if (gl_.indexBuffer) glDeleteBuffers(1, &gl_.indexBuffer);
+    gl_.Release();
 }
 
 const GlMesh* GlDecalDraw::Bind(const DecalLayer& layer) {
     if (layer.indices().empty()) return nullptr;
-    if (!gl_.vao) {
-        glGenVertexArrays(1, &gl_.vao);
-        glGenBuffers(1, &gl_.vertexBuffer);
-        glGenBuffers(1, &gl_.indexBuffer);
-        glBindVertexArray(gl_.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gl_.vertexBuffer);
-        GlVertex::SetLayout();
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl_.indexBuffer);
-    }
-    glBindVertexArray(gl_.vao);
+    gl_.CreateOnce();
     // Fresh storage for each change, so no draw still in flight is waited on.
     if (vertices_ != layer.verticesVersion()) {
         vertices_ = layer.verticesVersion();

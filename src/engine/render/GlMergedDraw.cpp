@@ -5,9 +5,7 @@
 #include "engine/render/Mesh.h"
 
 GlMergedDraw::~GlMergedDraw() {
-    if (gl_.vao) glDeleteVertexArrays(1, &gl_.vao);
-    if (gl_.vertexBuffer) glDeleteBuffers(1, &gl_.vertexBuffer);
-    if (gl_.indexBuffer) glDeleteBuffers(1, &gl_.indexBuffer);
+    gl_.Release();
 }
 
 bool GlMergedDraw::Suits(const DrawBatch& batch) {
@@ -73,16 +71,7 @@ void GlMergedDraw::Build(const std::vector<DrawBatch>& batches,
         spans_[b].indexCount = static_cast<GLsizei>(indices_.size() - spans_[b].firstIndex);
     }
     if (indices_.empty()) return;
-    if (!gl_.vao) {
-        glGenVertexArrays(1, &gl_.vao);
-        glGenBuffers(1, &gl_.vertexBuffer);
-        glGenBuffers(1, &gl_.indexBuffer);
-        glBindVertexArray(gl_.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gl_.vertexBuffer);
-        GlVertex::SetLayout();
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl_.indexBuffer);
-    }
-    glBindVertexArray(gl_.vao);
+    gl_.CreateOnce();
     glBindBuffer(GL_ARRAY_BUFFER, gl_.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GlVertex)),
                  vertices_.data(), GL_STREAM_DRAW);

@@ -19,14 +19,27 @@ void GlVertex::SetLayout() {
 }
 
 GlMeshCache::~GlMeshCache() {
-    for (auto& [id, e] : entries_) Release(e.gl);
+    for (auto& [id, e] : entries_) e.gl.Release();
 }
 
-void GlMeshCache::Release(GlMesh& m) {
-    if (m.vao) glDeleteVertexArrays(1, &m.vao);
-    if (m.vertexBuffer) glDeleteBuffers(1, &m.vertexBuffer);
-    if (m.indexBuffer) glDeleteBuffers(1, &m.indexBuffer);
-    m = {};
+void GlMesh::CreateOnce() {
+    if (!vao) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vertexBuffer);
+        glGenBuffers(1, &indexBuffer);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        GlVertex::SetLayout();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    }
+    glBindVertexArray(vao);
+}
+
+void GlMesh::Release() {
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (vertexBuffer) glDeleteBuffers(1, &vertexBuffer);
+    if (indexBuffer) glDeleteBuffers(1, &indexBuffer);
+    *this = {};
 }
 
 void GlMeshCache::Upload(Entry& e, const Mesh& mesh) {
@@ -71,7 +84,7 @@ const GlMesh* GlMeshCache::Bind(const std::shared_ptr<Mesh>& mesh) {
 void GlMeshCache::Purge() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.source.expired()) {
-            Release(it->second.gl);
+            it->second.gl.Release();
             it = entries_.erase(it);
         } else {
             ++it;

@@ -25,6 +25,11 @@ struct GlMesh {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+
+    // Makes the vertex array and both buffers once (GlVertex layout, index buffer attached) and
+    // leaves the vertex array bound; the buffers' storage is the caller's.
+    void CreateOnce();
+    void Release();
 };
 
 class GlMeshCache {
@@ -46,7 +51,6 @@ class GlMeshCache {
         std::weak_ptr<Mesh> source;
     };
     void Upload(Entry& e, const Mesh& mesh);
-    static void Release(GlMesh& m);
 
     std::unordered_map<uint64_t, Entry> entries_;  // by Mesh::id()
 };
