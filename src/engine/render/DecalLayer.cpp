@@ -67,18 +67,11 @@ void DecalLayer::Place(Mark& m) {
     m.bounds = pose.bounds;
     m.radius = pose.bounds.radius();
     if (!mesh) return;
-    // The same sums the mesh programs do for an instance, so a merged mark draws the same pixels.
     const glm::mat4& model = t.localToWorldMatrix();
     const glm::mat3 normalMatrix(glm::vec3(pose.normal0), glm::vec3(pose.normal1),
                                  glm::vec3(pose.normal2));
-    for (uint32_t i = 0; i < count; ++i) {
-        DecalVertex& v = vertices_[m.firstVertex + i];
-        v.position = glm::vec3(model * glm::vec4(mesh->vertices[i], 1.0f));
-        v.normal =
-            normalMatrix * (i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0, 1, 0));
-        v.uv = i < mesh->uv.size() ? mesh->uv[i] : glm::vec2(0.0f);
-        v.color = (i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.0f)) * m.color;
-    }
+    for (uint32_t i = 0; i < count; ++i)
+        mesh->ToWorld(i, model, normalMatrix, m.color, vertices_[m.firstVertex + i]);
     ++verticesVersion_;
 }
 
@@ -87,8 +80,7 @@ void DecalLayer::Recolor(Mark& m) {
     if (!m.renderer->mesh) return;
     const Mesh& mesh = *m.renderer->mesh;
     for (uint32_t i = 0; i < m.vertexCount; ++i)
-        vertices_[m.firstVertex + i].color =
-            (i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f)) * m.color;
+        vertices_[m.firstVertex + i].color = mesh.ColorAt(i, m.color);
     ++verticesVersion_;
 }
 

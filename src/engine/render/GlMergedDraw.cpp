@@ -58,14 +58,8 @@ void GlMergedDraw::Build(const std::vector<DrawBatch>& batches,
             const glm::mat3 normalMatrix(glm::vec3(copy.normal0), glm::vec3(copy.normal1),
                                          glm::vec3(copy.normal2));
             const auto base = static_cast<uint32_t>(vertices_.size());
-            for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-                GlVertex& v = vertices_.emplace_back();
-                v.position = glm::vec3(copy.model * glm::vec4(mesh.vertices[i], 1.0f));
-                v.normal =
-                    normalMatrix * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
-                v.uv = i < mesh.uv.size() ? mesh.uv[i] : glm::vec2(0.0f);
-                v.color = (i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f)) * copy.color;
-            }
+            for (size_t i = 0; i < mesh.vertices.size(); ++i)
+                mesh.ToWorld(i, copy.model, normalMatrix, copy.color, vertices_.emplace_back());
             for (uint32_t k : mesh.indices) indices_.push_back(base + k);
         }
         spans_[b].indexCount = static_cast<GLsizei>(indices_.size() - spans_[b].firstIndex);

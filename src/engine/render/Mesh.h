@@ -27,6 +27,23 @@ class Mesh {
     void Apply();
     void RecalculateNormals();
 
+    // Vertex i's colour (white where the mesh has none) times `tint`.
+    glm::vec4 ColorAt(size_t i, const glm::vec4& tint) const {
+        return (i < colors.size() ? colors[i] : glm::vec4(1.0f)) * tint;
+    }
+    // Vertex i carried into world space the way the mesh programs carry an instance: position
+    // by `model`, normal by `normalMatrix`, colour times `tint`; a missing normal is +Y, a
+    // missing uv 0. `out` is any vertex with position, normal, uv and color, so merged draws
+    // give the very pixels of the instanced one.
+    template <class Vertex>
+    void ToWorld(size_t i, const glm::mat4& model, const glm::mat3& normalMatrix,
+                 const glm::vec4& tint, Vertex& out) const {
+        out.position = glm::vec3(model * glm::vec4(vertices[i], 1.0f));
+        out.normal = normalMatrix * (i < normals.size() ? normals[i] : glm::vec3(0, 1, 0));
+        out.uv = i < uv.size() ? uv[i] : glm::vec2(0.0f);
+        out.color = ColorAt(i, tint);
+    }
+
     const Bounds& bounds() const { return bounds_; }
     size_t triangleCount() const { return indices.size() / 3; }
     uint64_t id() const { return id_; }            // unique for the process
